@@ -1,0 +1,53 @@
+#include "app/setup_description.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/entry.h"
+#include "app/installer_state.h"
+#include "app/report.h"
+#include "app/text.h"
+
+static constexpr char kVolumeNameKey[] = "volumeName";
+
+void ApplySetupLine(const char* line, char* volumeName, int volumeNameSize) {
+  char key[kNameSize];
+  const char* equals = strchr(line, '=');
+  const char* value = "";
+  if (equals) {
+    size_t keyLength = static_cast<size_t>(equals - line);
+    if (keyLength >= sizeof key) keyLength = sizeof key - 1;
+    memcpy(key, line, keyLength);
+    key[keyLength] = '\0';
+    value = equals + 1;
+  } else {
+    TextCopy(key, line);
+  }
+  // Exact and case-sensitive; blanks around the key are part of it.
+  if (strcmp(key, kVolumeNameKey) == 0) TextCopy(volumeName, volumeNameSize, value);
+}
+
+int ReadSetupDescription() {
+  char path[kNameSize];
+  TextFormat(path, sizeof path, "%s\\setup.vsf", installerState->sourceFolder);
+
+  FILE* file = fopen(path, "r");
+  if (!file) {
+    DWORD openError = GetLastError();
+    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+    SetLastError(openError);  // the report carries the open's system text
+    ReportError("Could not open file %s", path);
+    Shutdown();
+    return 0;
+  }
+
+  char line[kNameSize];
+  while (fgets(line, sizeof line, file))
+    ApplySetupLine(line, installerState->volumeName, sizeof installerState->volumeName);
+  fclose(file);
+
+  SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+  return 1;
+}

@@ -1,0 +1,48 @@
+# GoogleTest from the sources Debian's googletest package ships, built with the
+# cross compiler. One ctest entry per test executable (tests/<subsystem>), since
+# every Wine process start costs up to a second or two.
+set(GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources")
+set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+file(GLOB support_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+add_library(test_support STATIC ${support_sources})
+target_include_directories(test_support PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(test_support PUBLIC installer_core gtest)
+
+file(GLOB test_dirs LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/*)
+foreach(path ${test_dirs})
+  get_filename_component(name ${path} NAME)
+  if(NOT IS_DIRECTORY ${path} OR name STREQUAL "support" OR name STREQUAL "tools")
+    continue()
+  endif()
+  file(GLOB test_sources CONFIGURE_DEPENDS ${path}/*.cpp)
+  if(NOT test_sources)
+    continue()
+  endif()
+  add_executable(test_${name} ${test_sources})
+  target_link_libraries(test_${name} PRIVATE test_support gtest_main)
+  # The process-level tests start the real installer: build it first.
+  add_dependencies(test_${name} setup)
+  add_test(NAME ${name} COMMAND test_${name})
+  set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+endforeach()
+
+# Small programs the tests start (tests/tools/<name>.cpp -> <name>.exe).
+file(GLOB tool_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/tools/*.cpp)
+foreach(src ${tool_sources})
+  get_filename_component(name ${src} NAME_WE)
+  add_executable(${name} ${src})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  foreach(t ${test_dirs})
+    get_filename_component(tn ${t} NAME)
+    if(TARGET test_${tn})
+      add_dependencies(test_${tn} ${name})
+    endif()
+  endforeach()
+endforeach()
+
+# Runs on the build machine, not under Wine.
+add_test(NAME imports COMMAND sh ${CMAKE_SOURCE_DIR}/tests/tools/check_imports.sh $<TARGET_FILE:setup>)

@@ -1,0 +1,213 @@
+#include "app/entry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/installer_state.h"
+#include "app/report.h"
+#include "support/win_test.h"
+
+namespace {
+
+TEST(ModulePath, SplitsAtTheLastSeparator) {
+  struct Case {
+    const char* path;
+    const char* folder;
+    const char* name;
+  } cases[] = {
+      {"D:\\setup\\install.exe", "D:\\setup", "install.exe"},
+      {"E:\\setup.exe", "E:", "setup.exe"},
+      {"D:\\media/disc 2/setup.exe", "D:\\media/disc 2", "setup.exe"},
+      {"D:setup.exe", "D", "setup.exe"},
+      {"\\\\server\\share\\setup.exe", "\\\\server\\share", "setup.exe"},
+  };
+  for (const Case& c : cases) {
+    char path[1024];
+    snprintf(path, sizeof path, "%s", c.path);
+    char name[1024];
+    EXPECT_TRUE(SplitModulePath(path, name, sizeof name));
+    EXPECT_STREQ(c.folder, path) << c.path;
+    EXPECT_STREQ(c.name, name) << c.path;
+  }
+}
+
+TEST(ModulePath, LongNameIsCutToItsBuffer) {
+  std::string path = "C:\\m\\" + std::string(300, 'n');
+  std::vector<char> buffer(path.begin(), path.end());
+  buffer.push_back('\0');
+  char name[16];
+  SplitModulePath(buffer.data(), name, sizeof name);
+  EXPECT_EQ(std::string(15, 'n'), name);
+}
+
+TEST(Mode, ChosenByTheExecutablesWholeName) {
+  EXPECT_TRUE(IsUninstallName("uninstall.exe"));
+  EXPECT_TRUE(IsUninstallName("UNINSTALL.EXE"));
+  EXPECT_TRUE(IsUninstallName("Uninstall.Exe"));
+  EXPECT_FALSE(IsUninstallName("uninstall.exe.old"));
+  EXPECT_FALSE(IsUninstallName("uninstall2.exe"));
+  EXPECT_FALSE(IsUninstallName("setup.exe"));
+  EXPECT_FALSE(IsUninstallName(""));
+}
+
+TEST(QuitChord, IsAltXKeyDownOnly) {
+  MSG msg = {};
+  msg.message = WM_SYSKEYDOWN;
+  msg.wParam = 'X';
+  EXPECT_TRUE(IsQuitChord(msg, true));
+  EXPECT_FALSE(IsQuitChord(msg, false));
+  msg.wParam = 'Y';
+  EXPECT_FALSE(IsQuitChord(msg, true));
+  msg.message = WM_KEYDOWN;
+  msg.wParam = 'X';
+  EXPECT_FALSE(IsQuitChord(msg, true));
+  msg.message = WM_SYSKEYUP;
+  EXPECT_FALSE(IsQuitChord(msg, true));
+}
+
+// A focused window fed real key input through SendInput, so that GetKeyState in
+// the loop reflects the keyboard as it would for a user.
+struct KeyProbe {
+  HWND window = nullptr;
+  std::vector<UINT> messages;
+  std::vector<WPARAM> keys;
+};
+KeyProbe* probe = nullptr;
+
+LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (probe && (message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_CHAR)) {
+    probe->messages.push_back(message);
+    probe->keys.push_back(wParam);
+  }
+  if (message == WM_KEYUP && wParam == VK_F12) {  // the last key of every sequence
+    PostQuitMessage(7);
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void SendKeys(std::initializer_list<std::pair<WORD, bool>> keys) {
+  std::vector<INPUT> inputs;
+  for (auto [key, up] : keys) {
+    INPUT in = {};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = key;
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    inputs.push_back(in);
+  }
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+class MessageLoop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WNDCLASSEXA cls = {};
+    cls.cbSize = sizeof cls;
+    cls.lpfnWndProc = ProbeProc;
+    cls.hInstance = GetModuleHandleA(nullptr);
+    cls.lpszClassName = "keyProbeClass";
+    RegisterClassExA(&cls);
+    probe_.window = CreateWindowExA(0, "keyProbeClass", "probe", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                    0, 0, 200, 100, nullptr, nullptr, cls.hInstance, nullptr);
+    ASSERT_NE(nullptr, probe_.window) << LastErrorText();
+    probe = &probe_;
+    SetForegroundWindow(probe_.window);
+    SetFocus(probe_.window);
+    PumpUntil([&] { return GetFocus() == probe_.window; }, 2000);
+    quitting = 0;
+  }
+  void TearDown() override {
+    probe = nullptr;
+    DestroyWindow(probe_.window);
+    quitting = 0;
+  }
+  // Sends the keys and F12 as an end marker, and runs the loop.
+  int RunWith(std::initializer_list<std::pair<WORD, bool>> keys) {
+    SendKeys(keys);
+    SendKeys({{VK_F12, false}, {VK_F12, true}});
+    PumpUntilInputArrives();
+    return RunMessageLoop();
+  }
+  void PumpUntilInputArrives() {
+    DWORD start = GetTickCount();
+    while (!GetQueueStatus(QS_KEY) && GetTickCount() - start < 2000) Sleep(10);
+  }
+  KeyProbe probe_;
+};
+
+TEST_F(MessageLoop, AltXEndsTheLoopWithoutDispatching) {
+  EXPECT_EQ(0, RunWith({{VK_MENU, false}, {'X', false}, {'X', true}, {VK_MENU, true}}));
+  EXPECT_EQ(1, quitting);
+  for (size_t i = 0; i < probe_.messages.size(); ++i)
+    EXPECT_FALSE(probe_.messages[i] == WM_SYSKEYDOWN && probe_.keys[i] == 'X');
+}
+
+TEST_F(MessageLoop, XAloneAndAltWithAnotherKeyAreDispatched) {
+  EXPECT_EQ(7, RunWith({{'X', false}, {'X', true}, {VK_MENU, false}, {'Y', false}, {'Y', true},
+                        {VK_MENU, true}}));
+  EXPECT_EQ(0, quitting);
+  bool sawX = false, sawAltY = false;
+  for (size_t i = 0; i < probe_.messages.size(); ++i) {
+    sawX = sawX || (probe_.messages[i] == WM_KEYDOWN && probe_.keys[i] == 'X');
+    sawAltY = sawAltY || (probe_.messages[i] == WM_SYSKEYDOWN && probe_.keys[i] == 'Y');
+  }
+  EXPECT_TRUE(sawX);
+  EXPECT_TRUE(sawAltY);
+}
+
+TEST(Shutdown, KeepsTheRecordAndPostsQuitZero) {
+  InstallerState* saved = installerState;
+  InstallerState record = {};
+  installerState = &record;
+  windowAtom = GlobalAddAtomA("windowAtom");
+  tabChainAtom = GlobalAddAtomA("tabChainAtom");
+  EXPECT_EQ(1, Shutdown());
+  EXPECT_EQ(1, quitting);
+  EXPECT_EQ(&record, installerState) << "a running worker may still read the record";
+  EXPECT_EQ(0, GlobalFindAtomA("windowAtom"));
+  EXPECT_EQ(0, GlobalFindAtomA("tabChainAtom"));
+  MSG msg;
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(0u, msg.wParam);
+  installerState = saved;
+  quitting = 0;
+}
+
+std::string SystemText(DWORD code) {
+  char* text = nullptr;
+  FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS |
+                     FORMAT_MESSAGE_FROM_SYSTEM,
+                 nullptr, code, 0x0400, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string result = text ? text : "";
+  LocalFree(text);
+  return result;
+}
+
+TEST(ReportError, ShowsMessageLineFeedAndSystemText) {
+  BoxWatcher watcher(AlwaysPress(IDOK));
+  SetLastError(ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(1, ReportError("Could not open file %s", "C:\\x\\setup.vsf"));
+  SetLastError(ERROR_ACCESS_DENIED);
+  ReportError("first line\nsecond line");
+  SetLastError(0);
+  ReportError("nothing failed");
+  ASSERT_TRUE(watcher.WaitForBoxes(3, 5000));
+  auto boxes = watcher.Boxes();
+  EXPECT_EQ("Error", boxes[0].caption);
+  EXPECT_EQ("Could not open file C:\\x\\setup.vsf\n" + SystemText(ERROR_FILE_NOT_FOUND),
+            boxes[0].text);
+  EXPECT_EQ("first line\nsecond line\n" + SystemText(ERROR_ACCESS_DENIED), boxes[1].text);
+  EXPECT_EQ("nothing failed\n" + SystemText(0), boxes[2].text);
+}
+
+TEST(ReportError, OverlongMessageIsCutToTheReportSize) {
+  BoxWatcher watcher(AlwaysPress(IDOK));
+  std::string huge(20000, 'm');
+  SetLastError(ERROR_FILE_NOT_FOUND);
+  ReportError("%s", huge.c_str());
+  ASSERT_TRUE(watcher.WaitForBoxes(1, 5000));
+  EXPECT_EQ(std::string(kReportSize - 1, 'm'), watcher.Boxes()[0].text);
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+// The real setup.exe, copied under different names beside a sample medium.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/win_test.h"
+
+namespace {
+
+constexpr DWORD kRunTimeoutMs = 30000;
+
+class Program : public ::testing::Test {
+ protected:
+  std::string Install(const std::string& name) {
+    std::string exe = medium_ / name;
+    EXPECT_TRUE(CopyTo(SetupExePath(), exe)) << LastErrorText();
+    return exe;
+  }
+  TempFolder medium_;
+};
+
+TEST_F(Program, MissingSetupDescriptionIsReportedAndEndsWithoutWindow) {
+  std::string exe = Install("setup.exe");
+  bool windowWhileReporting = true;
+  BoxWatcher watcher([&](const SeenBox&) {
+    windowWhileReporting = FindWindowA("installWindowClass", nullptr) != nullptr;
+    return IDOK;
+  });
+  ProcessResult run = RunProcess(exe, "", medium_.path(), kRunTimeoutMs);
+  ASSERT_TRUE(run.started) << LastErrorText();
+  ASSERT_TRUE(run.exited);
+  EXPECT_EQ(0u, run.exitCode);
+  ASSERT_EQ(1u, watcher.Boxes().size());
+  SeenBox box = watcher.Boxes()[0];
+  EXPECT_EQ("Error", box.caption);
+  std::string expected = "Could not open file " + medium_.path() + "\\setup.vsf\n";
+  EXPECT_EQ(expected, box.text.substr(0, expected.size()));
+  EXPECT_GT(box.text.size(), expected.size()) << "the system text follows the line feed";
+  EXPECT_FALSE(windowWhileReporting);
+}
+
+TEST_F(Program, UninstallNameAsksAndNoEndsWithExitCodeZero) {
+  ASSERT_TRUE(WriteBytes(medium_ / "setup.vsf", "volumeName=Disc 2"));
+  for (const char* name : {"UNINSTALL.EXE", "Uninstall.Exe"}) {
+    std::string exe = Install(name);
+    BoxWatcher watcher(AlwaysPress(IDNO));
+    ProcessResult run = RunProcess(exe, "", medium_.path(), kRunTimeoutMs);
+    ASSERT_TRUE(run.exited) << name;
+    EXPECT_EQ(0u, run.exitCode) << name;
+    ASSERT_EQ(1u, watcher.Boxes().size()) << name;
+    EXPECT_EQ("Uninstall", watcher.Boxes()[0].caption);
+    EXPECT_EQ("Are you sure you want to uninstall Zentaro DuvuvUred - Disc 2?",
+              watcher.Boxes()[0].text);
+    DeleteFileA(exe.c_str());
+  }
+}
+
+}  // namespace

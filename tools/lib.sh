@@ -1,0 +1,116 @@
+# Shared by tools/build, tools/test, tools/demo and tools/bench: packages,
+# the cross build, and a Wine session (prefix, display, one wineserver).
+# Source it; it defines functions only and sets ROOT and BUILD.
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD="$ROOT/build"
+
+PACKAGES="cmake make g++-mingw-w64-x86-64 wine wine64 xvfb xauth googletest fonts-liberation xdotool imagemagick"
+
+say() { printf '%s\n' "$*" >&2; }
+
+packages_missing() {
+  local missing="" p
+  for p in $PACKAGES; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing="$missing $p"
+  done
+  printf '%s' "$missing"
+}
+
+ensure_packages() {
+  local missing
+  missing=$(packages_missing)
+  [ -z "$missing" ] && return 0
+  if [ "$(id -u)" != 0 ]; then
+    say "Missing packages:$missing"
+    say "Install them as root: apt-get install -y --no-install-recommends$missing"
+    exit 1
+  fi
+  say "Installing:$missing"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq >/dev/null
+  # shellcheck disable=SC2086
+  apt-get install -y -qq --no-install-recommends $missing >/dev/null
+}
+
+build_all() {
+  local type=${1:-Release}
+  if [ ! -f "$BUILD/CMakeCache.txt" ]; then
+    cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE="$type" \
+      -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" >/dev/null
+  fi
+  cmake --build "$BUILD" --parallel "$(nproc)" -- --no-print-directory >/dev/null
+}
+
+# Starts Xvfb when there is no display. The caller's EXIT trap calls wine_session_end.
+XVFB_PID=""
+start_display() {
+  [ -n "${DISPLAY:-}" ] && return 0
+  local n
+  for n in $(seq 91 140); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
+    XVFB_PID=$!
+    local i
+    for i in $(seq 1 50); do
+      [ -e "/tmp/.X11-unix/X$n" ] && break
+      sleep 0.1
+    done
+    if kill -0 "$XVFB_PID" 2>/dev/null; then
+      export DISPLAY=":$n"
+      return 0
+    fi
+  done
+  say "Could not start Xvfb"
+  exit 1
+}
+
+# A project-local prefix, one wineserver for the whole run, quiet Wine.
+wine_session_begin() {
+  export WINEPREFIX="$BUILD/wineprefix"
+  export WINEARCH=win64
+  export WINEDEBUG=-all
+  # No download prompts for the browser or .NET engines; no desktop menu entries.
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  # wineserver leaves its socket folders in TMPDIR: keep them inside the build.
+  export TMPDIR="$BUILD/tmp"
+  rm -rf "$TMPDIR"
+  mkdir -p "$TMPDIR"
+  start_display
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    say "Creating the Wine prefix (once)..."
+    wine wineboot --init >/dev/null 2>&1 </dev/null || true
+    wineserver -w >/dev/null 2>&1 </dev/null || true
+  fi
+  if [ ! -f "$WINEPREFIX/.configured" ]; then
+    # A virtual desktop of 1024 x 768: Wine manages the windows itself, so hiding
+    # a window does not wait for a window manager that Xvfb lacks (2 s a box),
+    # and the screen size is the same on every machine. No sound device either.
+    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1 </dev/null
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1 </dev/null
+    wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d '' /f >/dev/null 2>&1 </dev/null
+    wineserver -w >/dev/null 2>&1 </dev/null || true
+    touch "$WINEPREFIX/.configured"
+  fi
+  # Forks into the background; it must not hold our output pipes. The first
+  # program started brings up Wine's own services, which must not inherit them
+  # either.
+  wineserver -p >/dev/null 2>&1 </dev/null
+  wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+}
+
+wine_session_end() {
+  if [ -n "${WINEPREFIX:-}" ]; then
+    wineserver -k >/dev/null 2>&1 </dev/null || true
+    wineserver -w >/dev/null 2>&1 </dev/null || true
+  fi
+  if [ -n "$XVFB_PID" ]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+  fi
+  [ -n "${TMPDIR:-}" ] && [ "$TMPDIR" = "$BUILD/tmp" ] && rm -rf "$TMPDIR"
+  return 0
+}
+
+# Linux path -> the path Wine's programs see (Z: maps the root).
+winpath() { printf 'Z:%s' "$(printf '%s' "$1" | tr '/' '\\')"; }
