@@ -10,6 +10,8 @@
 #include "app/report.h"
 #include "app/setup_description.h"
 #include "app/text.h"
+#include "discovery/folders.h"
+#include "discovery/installations.h"
 
 InstallerState* installerState = nullptr;
 int quitting = 0;
@@ -103,9 +105,11 @@ static bool StartUp(HINSTANCE instance, char* executableName, size_t executableN
   windowAtom = GlobalAddAtomA("windowAtom");
   tabChainAtom = GlobalAddAtomA("tabChainAtom");
 
+  ComputeDefaultDestinationFolder();
   Trace("Installing From: %s", installerState->sourceFolder);
   Trace("Program Name: %s", executableName);
   Trace("Checking Zentaro Installations");
+  ScanInstallations();
 
   TextFormat(installerState->helpPath, sizeof installerState->helpPath, "%s\\help\\index.html",
              installerState->sourceFolder);

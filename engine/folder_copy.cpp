@@ -1,0 +1,150 @@
+#include "engine/folder_copy.h"
+
+#include <sys/stat.h>
+#include <windows.h>
+
+#include <cstring>
+
+#include "app/installer_state.h"
+#include "app/report.h"
+#include "app/text.h"
+#include "engine/rollback.h"
+#include "engine/worker.h"
+
+// A destination path longer than this would give a log record ("*" + path) that
+// the readers cannot replay whole.
+static constexpr size_t kLoggablePathLength = kNameSize - 2;
+
+using CreateDirectoryExFunction = int(WINAPI*)(HWND, const char*, const SECURITY_ATTRIBUTES*);
+static bool shellFolderCreatorTried = false;
+static CreateDirectoryExFunction shellFolderCreator = nullptr;
+
+void CreateFolderWalk(const char* path, int depth) {
+  char walk[kFolderSize];
+  if (!TextCopy(walk, path)) return;  // a cut path would create folders nobody asked for
+
+  char* separator = walk - 1;
+  for (int i = 0; i <= depth; ++i) {
+    separator = strchr(separator + 1, '\\');
+    if (!separator) {
+      CreateDirectoryA(walk, nullptr);
+      return;
+    }
+  }
+  char saved = separator[1];
+  separator[1] = '\0';
+  CreateDirectoryA(walk, nullptr);  // existing folders and the drive root fail quietly
+  separator[1] = saved;
+  CreateFolderWalk(walk, depth + 1);
+}
+
+void CreateFolderPath(const char* path) {
+  if (countOnly.load()) return;
+  if (!shellFolderCreatorTried) {
+    shellFolderCreatorTried = true;
+    HMODULE shell = LoadLibraryA("shell32.dll");  // never freed
+    if (shell)
+      shellFolderCreator = reinterpret_cast<CreateDirectoryExFunction>(
+          reinterpret_cast<void*>(GetProcAddress(shell, "SHCreateDirectoryExA")));
+  }
+  if (shellFolderCreator) {
+    SECURITY_ATTRIBUTES security = {sizeof security, nullptr, FALSE};
+    shellFolderCreator(nullptr, path, &security);
+  } else {
+    CreateFolderWalk(path, 0);
+  }
+}
+
+int InstallFile(const char* name, const char* sourcePath, const char* destinationPath,
+                BOOL failIfExists) {
+  if (countOnly.load()) {
+    // The full 64-bit size: a file of 2 GiB or more must not count negative.
+    struct _stati64 status;
+    if (_stati64(sourcePath, &status) == 0) installerState->requiredBytes += status.st_size;
+    ++installerState->fileCount;
+    return 1;
+  }
+
+  if (strcmp(name, "ix") == 0) return 1;
+  if (!CopyFileA(sourcePath, destinationPath, failIfExists)) return 0;
+  SetFileAttributesA(destinationPath, FILE_ATTRIBUTE_NORMAL);  // read-only or hidden sources
+  if (installLogFile) fprintf(installLogFile, "*%s\n", destinationPath);
+  return 1;
+}
+
+// "fvh" at the end of a name, in any case, becomes "zts"; nothing else changes.
+static void MakeDestinationName(const char* name, char* out, size_t size) {
+  TextCopy(out, size, name);
+  size_t length = strlen(out);
+  if (length >= 3 && _stricmp(out + length - 3, "fvh") == 0) memcpy(out + length - 3, "zts", 3);
+}
+
+// The destination name cut at its last ".".
+static void MakeDisplayName(const char* destinationName, char* out, size_t size) {
+  TextCopy(out, size, destinationName);
+  char* dot = strrchr(out, '.');
+  if (dot) *dot = '\0';
+}
+
+// The listed entry's paths; false when either does not fit its buffer.
+static bool ComposePaths(const char* source, const char* destination, const char* name,
+                         const char* destinationName, char* sourcePath, char* destinationPath) {
+  return TextFormat(sourcePath, kNameSize, "%s\\%s", source, name) &&
+         TextFormat(destinationPath, kNameSize, "%s\\%s", destination, destinationName) &&
+         strlen(destinationPath) <= kLoggablePathLength;
+}
+
+int CopyFolderContents(const char* source, const char* destination, const char* label) {
+  if (!destination || !destination[0] || !source || !source[0]) {
+    Trace("FAILED: CopyFolderContents did not get a source or destination folder");
+    UnwindInstaller("%s", kMessageNoFolders);
+    return 0;
+  }
+
+  bool copying = !countOnly.load();
+  if (copying) {
+    CreateFolderPath(destination);
+    if (GetFileAttributesA(destination) == INVALID_FILE_ATTRIBUTES) {
+      UnwindInstaller(kMessageCreateFolder, destination);
+      return 0;
+    }
+  }
+
+  char pattern[kNameSize];
+  if (!TextFormat(pattern, sizeof pattern, "%s\\*.*", source)) {
+    UnwindInstaller("%s", kMessageInstallFiles);
+    return 0;
+  }
+  WIN32_FIND_DATAA entry;
+  HANDLE listing = FindFirstFileA(pattern, &entry);
+  if (listing == INVALID_HANDLE_VALUE) return 1;  // no source folder: nothing to install
+
+  do {
+    const char* name = entry.cFileName;
+    if (name[0] == '.') continue;
+    if (copying && stopRequested.load()) {
+      FindClose(listing);
+      UnwindInstaller("%s", kMessageStopped);
+      return 0;
+    }
+
+    char destinationName[MAX_PATH];
+    char displayName[MAX_PATH];
+    MakeDestinationName(name, destinationName, sizeof destinationName);
+    MakeDisplayName(destinationName, displayName, sizeof displayName);
+    SetStatusText("Installing %s\n%s", label, displayName);
+    itemCount.fetch_add(1);
+
+    char sourcePath[kNameSize];
+    char destinationPath[kNameSize];
+    if (!ComposePaths(source, destination, name, destinationName, sourcePath, destinationPath) ||
+        !InstallFile(name, sourcePath, destinationPath, FALSE)) {
+      FindClose(listing);
+      UnwindInstaller("%s", kMessageInstallFiles);
+      return 0;
+    }
+  } while (FindNextFileA(listing, &entry));
+
+  FindClose(listing);
+  return 1;
+}

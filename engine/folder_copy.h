@@ -1,0 +1,38 @@
+#pragma once
+// The flat folder copy of a pass, the file copy and the install-log writer.
+//
+// install.log: one line per installed file, "*" + the destination path, written
+// through a text stream (so CR LF on disk). A line without "*" is a path
+// relative to destinationFolder; this program never writes one, but the readers
+// accept it. A line must stay below kNameSize characters to be replayed whole.
+#include <windows.h>
+
+// Messages of a failed pass (shown on the error page).
+constexpr char kMessageNoFolders[] = "The installer was unable to install the required files. (4016)";
+constexpr char kMessageCreateFolder[] = "The installer was unable to create the folder %s. (4963)";
+constexpr char kMessageInstallFiles[] =
+    "The installer was unable to install the required files. (4118)";
+constexpr char kMessageStopped[] = "The installation was stopped before it was complete.";
+
+// Counting pass: counts the files of source (no trailing backslash) and adds
+// their sizes into installerState. Copying pass: creates destination and copies
+// every file into it ("fvh" at the end of a name becomes "zts"), logging each.
+// Both passes set the status text (label and display name) and count itemCount
+// once per file. Returns 1 when every file was handled; 0 after a failure, which
+// has been rolled back and whose message is in failureMessage.
+int CopyFolderContents(const char* source, const char* destination, const char* label);
+
+// Counting pass: adds the source file's size. Copying pass: copies it (a file
+// listed as exactly "ix" is skipped), makes it a plain file and logs it. Returns
+// 1 handled or skipped, 0 the copy failed.
+int InstallFile(const char* name, const char* sourcePath, const char* destinationPath,
+                BOOL failIfExists);
+
+// Copying pass: creates the folder with every missing parent; the caller tests
+// for it afterwards. Does nothing in the counting pass.
+void CreateFolderPath(const char* path);
+
+// Creates the folder prefix ending at the (depth + 1)-th backslash, then the
+// longer prefixes, then the whole path. A path of kFolderSize characters or more
+// is left alone.
+void CreateFolderWalk(const char* path, int depth);

@@ -1,0 +1,88 @@
+#include "engine/rollback.h"
+
+#include <windows.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/installer_state.h"
+#include "app/report.h"
+#include "app/text.h"
+#include "engine/worker.h"
+
+static constexpr size_t kScratchSize = 12192;
+
+static void ComposeFailureMessage(const char* format, va_list args) {
+  char* scratch = static_cast<char*>(malloc(kScratchSize));
+  if (!scratch) {
+    TextCopy(failureMessage, "A problem was encountered during installation.");
+    return;
+  }
+  TextFormatV(scratch, kScratchSize, format, args);
+  TextCopy(failureMessage, scratch);  // its first 1023 characters
+  free(scratch);
+}
+
+// Deletes the file, or removes the (empty) folder, that one log line names.
+static void UndoLogLine(const char* line) {
+  char path[kNameSize];
+  if (line[0] == '*') {
+    TextCopy(path, line + 1);
+  } else if (!TextFormat(path, sizeof path, "%s\\%s", installerState->destinationFolder, line)) {
+    return;  // a cut path would name something else
+  }
+  // INVALID_FILE_ATTRIBUTES has the directory bit too: a vanished path goes to
+  // RemoveDirectoryA, which fails quietly.
+  if (GetFileAttributesA(path) & FILE_ATTRIBUTE_DIRECTORY)
+    RemoveDirectoryA(path);
+  else
+    DeleteFileA(path);
+}
+
+static void ReplayLog(FILE* log) {
+  fflush(log);
+  fseek(log, 0, SEEK_SET);  // every line, earlier runs' included
+  char line[kNameSize] = {};
+  size_t length = 0;
+  int c;
+  while ((c = fgetc(log)) != EOF) {
+    if (c != '\n') {
+      if (length < sizeof line - 1) line[length++] = static_cast<char>(c);  // rest dropped
+      continue;
+    }
+    line[length] = '\0';
+    UndoLogLine(line);
+    length = 0;
+  }
+  // An unfinished last line is not replayed.
+}
+
+int UnwindInstaller(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  ComposeFailureMessage(format, args);
+  va_end(args);
+  Trace("UNWIND INSTALLER: %s", failureMessage);
+
+  if (!installLogFile) {
+    ReportError("Could not open log file for reading");
+    // The pass is over all the same: the waiting page must not wait for ever.
+    installFailed.store(1);
+    workerDone.store(1, std::memory_order_release);
+    return 0;
+  }
+
+  ReplayLog(installLogFile);
+  fclose(installLogFile);
+  installLogFile = nullptr;
+
+  char destinationLog[kNameSize];
+  if (TextFormat(destinationLog, sizeof destinationLog, "%s\\install.log",
+                 installerState->destinationFolder))
+    DeleteFileA(destinationLog);
+
+  installFailed.store(1);
+  workerDone.store(1, std::memory_order_release);
+  return 1;
+}

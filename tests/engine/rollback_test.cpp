@@ -1,0 +1,121 @@
+#include "engine/rollback.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/engine_fixture.h"
+#include "engine/worker.h"
+
+namespace {
+
+class Rollback : public EngineTest {
+ protected:
+  // Writes the log's bytes, opens it as the worker does, and unwinds.
+  int Unwind(const std::string& logBytes) {
+    WriteBytes(LogPath(), logBytes);
+    OpenLog();
+    return UnwindInstaller("%s", "failed (1)");
+  }
+};
+
+TEST_F(Rollback, ReplaysEveryLineOfTheLog) {
+  std::string d = destination_.path();
+  WriteBytes(d + "\\a.zts", "a");
+  WriteBytes(d + "\\crlf.zts", "c");
+  CreateDirectoryA((d + "\\empty").c_str(), nullptr);
+  CreateDirectoryA((d + "\\full").c_str(), nullptr);
+  WriteBytes(d + "\\full\\keep", "k");
+  CreateDirectoryA((d + "\\sub").c_str(), nullptr);
+  WriteBytes(d + "\\sub\\rel.zts", "r");
+  std::string odd = d + "\\\xff\xe9.zts";  // bytes of the ANSI code page, 255 included
+  ASSERT_TRUE(WriteBytes(odd, "o"));
+  std::string afterLong = d + "\\afterlong.zts";
+  WriteBytes(afterLong, "l");
+  std::string hidden = d + "\\hidden.zts";  // behind 1023 characters of one long line
+  WriteBytes(hidden, "h");
+  WriteBytes(d + "\\unfinished.zts", "u");
+
+  std::string log;
+  log += "*" + d + "\\gone.zts\n";  // no longer exists: nothing happens
+  log += "*" + d + "\\a.zts\n";
+  log += "*" + d + "\\crlf.zts\r\n";
+  log += "*" + d + "\\empty\n";
+  log += "*" + d + "\\full\n";
+  log += "sub\\rel.zts\n";
+  log += "*" + odd + "\n";
+  log += "*" + std::string(1022, 'x') + "*" + hidden + "\n";  // the rest is dropped
+  log += "*" + afterLong + "\n";
+  log += "*" + d + "\\unfinished.zts";
+  EXPECT_EQ(1, Unwind(log));
+
+  EXPECT_FALSE(FileExists(d + "\\a.zts"));
+  EXPECT_FALSE(FileExists(d + "\\crlf.zts"));
+  EXPECT_FALSE(FolderExists(d + "\\empty"));
+  EXPECT_TRUE(FileExists(d + "\\full\\keep"));
+  EXPECT_FALSE(FileExists(d + "\\sub\\rel.zts"));
+  EXPECT_TRUE(FolderExists(d + "\\sub"));
+  EXPECT_FALSE(FileExists(odd));
+  EXPECT_TRUE(FileExists(hidden));
+  EXPECT_FALSE(FileExists(afterLong));
+  EXPECT_TRUE(FileExists(d + "\\unfinished.zts"));
+  EXPECT_EQ(log, LogBytes());  // the replayed log itself stays
+}
+
+TEST_F(Rollback, EmptyLineNamesTheDestinationFolder) {
+  std::string d = destination_ / "product";
+  TextCopy(installerState->destinationFolder, d.c_str());
+  CreateDirectoryA(d.c_str(), nullptr);
+  WriteBytes(d + "\\install.log", "x");  // deleted at the end, after the replay
+  EXPECT_EQ(1, Unwind("\n"));
+  EXPECT_FALSE(FileExists(d + "\\install.log"));
+  EXPECT_TRUE(FolderExists(d));  // it was not empty when the line was replayed
+
+  ResetWorkerGlobals();
+  EXPECT_EQ(1, Unwind("\n"));
+  EXPECT_FALSE(FolderExists(d));
+}
+
+TEST_F(Rollback, EndsThePassWithItsMessage) {
+  EXPECT_EQ(1, Unwind(""));
+  EXPECT_STREQ("failed (1)", failureMessage);
+  EXPECT_EQ(1, installFailed.load());
+  EXPECT_EQ(1, workerDone.load(std::memory_order_acquire));
+  EXPECT_EQ(nullptr, installLogFile);
+
+  struct Case {
+    size_t length;
+    size_t kept;
+  } cases[] = {{1022, 1022}, {1023, 1023}, {1024, 1023}, {1500, 1023}, {20000, 1023}};
+  for (const Case& c : cases) {
+    ResetWorkerGlobals();
+    OpenLog();
+    std::string message(c.length, 'm');
+    message[0] = 'A';
+    UnwindInstaller("%s", message.c_str());
+    EXPECT_EQ(message.substr(0, c.kept), failureMessage) << c.length;
+  }
+
+  ResetWorkerGlobals();
+  OpenLog();
+  UnwindInstaller("The installer was unable to create the folder %s. (4963)", "D:\\x");
+  EXPECT_STREQ("The installer was unable to create the folder D:\\x. (4963)", failureMessage);
+}
+
+TEST_F(Rollback, WithoutAnOpenLogReportsAndStillEndsThePass) {
+  std::string victim = destination_ / "victim.zts";
+  WriteBytes(victim, "v");
+  WriteBytes(LogPath(), "*" + victim + "\n");
+  BoxWatcher watcher(AlwaysPress(IDOK));
+  EXPECT_EQ(0, UnwindInstaller("%s", "late (2)"));
+  ASSERT_TRUE(watcher.WaitForBoxes(1, 10000));
+  EXPECT_EQ("Error", watcher.Boxes()[0].caption);
+  EXPECT_EQ(0u, watcher.Boxes()[0].text.find("Could not open log file for reading\n"))
+      << watcher.Boxes()[0].text;
+  EXPECT_STREQ("late (2)", failureMessage);
+  EXPECT_EQ(1, installFailed.load());
+  EXPECT_EQ(1, workerDone.load(std::memory_order_acquire));
+  EXPECT_TRUE(FileExists(victim));
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+#include "engine/worker.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "discovery/installations.h"
+#include "engine/engine_fixture.h"
+
+namespace {
+
+class Worker : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    MakeSource("styles_studio", {{"s.fvh", "studio"}});
+    MakeSource("styles_home", {{"h.fvh", "home!"}});
+  }
+  std::string Host(const std::string& name, int sku, int build) {
+    return AddHost(registry_, hosts_ / name, sku, build);
+  }
+  std::vector<std::string> Own(const std::string& host) { return ListNames(host + "styles"); }
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(Worker, RoutesEachFolderByEditionAndBuild) {
+  struct Case {
+    int sku;
+    int build;
+    Names own;
+    Names shared;
+  } cases[] = {
+      {kSkuStudio, 2435, {}, {}},
+      {kSkuStudio, 2436, {"h.zts", "s.zts"}, {}},
+      {kSkuStudio, 2631, {"h.zts", "s.zts"}, {}},
+      {kSkuStudio, 2632, {}, {}},
+      {kSkuStudio, 2653, {}, {}},
+      {kSkuStudio, 2654, {}, {"h.zts", "s.zts"}},
+      {kSkuHome, 2435, {}, {}},
+      {kSkuHome, 2436, {"h.zts"}, {}},
+      {kSkuHome, 2631, {"h.zts"}, {}},
+      {kSkuHome, 2632, {}, {}},
+      {kSkuHome, 2653, {}, {}},
+      {kSkuHome, 2654, {}, {"h.zts", "s.zts"}},  // studio styles too, as "Scenestyles"
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    HostRegistry fresh;
+    std::string host = AddHost(fresh, hosts_ / ("h" + std::to_string(n++)), c.sku, c.build);
+    ScanInstallations();
+    std::string what = std::to_string(c.sku) + "/" + std::to_string(c.build);
+
+    ASSERT_TRUE(RunPass(true)) << what;
+    EXPECT_EQ(0, installFailed.load()) << what;
+    EXPECT_EQ(0, countOnly.load()) << what;
+    int expected = static_cast<int>(c.own.size() + c.shared.size());
+    EXPECT_EQ(expected, installerState->fileCount) << what;
+    EXPECT_FALSE(FolderExists(host + "styles")) << what;
+
+    ASSERT_TRUE(RunPass(false)) << what;
+    EXPECT_EQ(0, installFailed.load()) << what;
+    EXPECT_EQ(expected, itemCount.load()) << what;
+    EXPECT_EQ(c.own, Own(host)) << what;
+    EXPECT_EQ(c.shared, ListNames(shared_.path())) << what;
+    RemoveTree(shared_.path());
+  }
+}
+
+TEST_F(Worker, LabelsFollowTheRules) {
+  struct Case {
+    int studioBuild;  // 0: no Studio installation
+    int homeBuild;    // 0: no Home installation
+    const char* folder;
+    int studioRules;
+    const char* status;
+  } cases[] = {
+      {2500, 0, "styles_studio", 1, "Installing Scenestyles for Studio\ns"},
+      {2500, 0, "styles_home", 0, "Installing Scenestyles\nh"},
+      {2700, 0, "styles_studio", 1, "Installing Scenestyles for Studio\ns"},
+      {0, 2700, "styles_studio", 1, "Installing Scenestyles\ns"},
+      {2700, 2500, "styles_home", 0, "Installing Scenestyles\nh"},
+  };
+  for (const Case& c : cases) {
+    HostRegistry fresh;
+    if (c.studioBuild) AddHost(fresh, hosts_ / "studio", kSkuStudio, c.studioBuild);
+    if (c.homeBuild) AddHost(fresh, hosts_ / "home", kSkuHome, c.homeBuild);
+    ScanInstallations();
+    ResetWorkerGlobals();
+    OpenLog();
+    EXPECT_EQ(1, InstallStyleSet(c.folder, c.studioRules)) << c.status;
+    EXPECT_EQ(c.status, Status());
+  }
+}
+
+TEST_F(Worker, StudioAndHomeTogether) {
+  std::string studio = Host("studio", kSkuStudio, 2700);
+  std::string home = Host("home", kSkuHome, 2500);
+  ScanInstallations();
+  ASSERT_TRUE(RunPass(true));
+  EXPECT_EQ(3, installerState->fileCount);
+  EXPECT_EQ(6 + 5 + 5, installerState->requiredBytes);
+  ASSERT_TRUE(RunPass(false));
+  EXPECT_EQ((Names{"h.zts", "s.zts"}), ListNames(shared_.path()));
+  EXPECT_EQ((Names{"h.zts"}), Own(home));
+  EXPECT_FALSE(FolderExists(studio + "styles"));
+  // Appended, in copy order, each pass adding to earlier runs' lines.
+  std::string log = "*" + shared_.path() + "\\s.zts\r\n*" + shared_.path() + "\\h.zts\r\n*" +
+                    home + "styles\\h.zts\r\n";
+  EXPECT_EQ(log, LogBytes());
+  ASSERT_TRUE(RunPass(false));
+  EXPECT_EQ(log + log, LogBytes());
+}
+
+TEST_F(Worker, NothingEligibleEndsBothPassesAtOnce) {
+  Host("old", kSkuStudio, 2435);
+  ScanInstallations();
+  ASSERT_TRUE(RunPass(true));
+  EXPECT_EQ(0, installFailed.load());
+  EXPECT_EQ(0, installerState->fileCount);
+  EXPECT_TRUE(FileExists(LogPath()));  // created, empty, by the counting pass too
+  EXPECT_EQ("", LogBytes());
+  EXPECT_EQ(0, InstallStyleSet("styles_home", 0));
+}
+
+TEST_F(Worker, LogThatCannotBeOpenedFailsThePass) {
+  Host("studio", kSkuStudio, 2500);
+  ScanInstallations();
+  CreateDirectoryA(LogPath().c_str(), nullptr);  // a folder where the log should be
+  BoxWatcher watcher(AlwaysPress(IDOK));
+  ASSERT_TRUE(RunPass(false));
+  EXPECT_EQ(1, installFailed.load());
+  ASSERT_TRUE(watcher.WaitForBoxes(1, 10000));
+  EXPECT_EQ("Error", watcher.Boxes()[0].caption);
+  EXPECT_EQ(0u, watcher.Boxes()[0].text.find("Could not open log file for writing\n"));
+  EXPECT_EQ(0, itemCount.load());
+  EXPECT_STREQ("", failureMessage);
+}
+
+TEST_F(Worker, FailedStudioPassSkipsTheHomePass) {
+  std::string studio = Host("studio", kSkuStudio, 2500);
+  ScanInstallations();
+  CreateDirectoryA((studio + "styles").c_str(), nullptr);
+  CreateDirectoryA((studio + "styles\\s.zts").c_str(), nullptr);  // the studio copy fails
+  std::string earlier = destination_ / "earlier.zts";
+  WriteBytes(earlier, "e");
+  WriteBytes(LogPath(), "*" + earlier + "\r\n");
+  ASSERT_TRUE(RunPass(false));
+  EXPECT_EQ(1, installFailed.load());
+  EXPECT_STREQ("The installer was unable to install the required files. (4118)", failureMessage);
+  EXPECT_EQ(1, itemCount.load());  // the home pass would have added one
+  EXPECT_FALSE(FileExists(studio + "styles\\h.zts"));
+  EXPECT_FALSE(FileExists(earlier));
+  EXPECT_EQ(nullptr, installLogFile);
+}
+
+TEST_F(Worker, StaleFailureFlagDoesNotStopACountingPass) {
+  Host("studio", kSkuStudio, 2500);
+  ScanInstallations();
+  installFailed = 1;  // left over; the space check page does not clear it
+  ASSERT_TRUE(RunPass(true));
+  EXPECT_EQ(2, installerState->fileCount);
+  EXPECT_EQ(0, countOnly.load());
+}
+
+uintptr_t NoThread(void (*)(void*), unsigned, void*) { return static_cast<uintptr_t>(-1); }
+
+TEST_F(Worker, ThreadThatCannotStartEndsThePassFailed) {
+  Host("studio", kSkuStudio, 2500);
+  ScanInstallations();
+  WorkerThreadStarter saved = startWorkerThread;
+  startWorkerThread = NoThread;
+  EXPECT_FALSE(RunPass(false));
+  startWorkerThread = saved;
+  EXPECT_EQ(1, workerDone.load(std::memory_order_acquire));
+  EXPECT_EQ(1, installFailed.load());
+  EXPECT_STRNE("", failureMessage);
+  EXPECT_FALSE(FolderExists(hosts_ / "studio\\styles"));
+}
+
+TEST_F(Worker, StatusTextIsNeverSeenHalfWritten) {
+  const std::string texts[] = {"Installing Scenestyles\n" + std::string(900, 'a'),
+                               "Installing Scenestyles for Studio\nb", "",
+                               std::string(1023, 'c')};
+  SetStatusText("%s", texts[0].c_str());
+  std::atomic<bool> stop{false};
+  std::thread writer([&] {
+    for (int i = 0; !stop.load(); ++i) SetStatusText("%s", texts[i % 4].c_str());
+  });
+  std::set<std::string> seen;
+  int torn = 0;
+  for (int i = 0; i < 200000; ++i) {
+    char copy[kStatusTextSize];
+    CopyStatusText(copy, sizeof copy);
+    bool known = false;
+    for (const std::string& t : texts) known = known || t == copy;
+    if (!known) ++torn;
+    seen.insert(copy);
+  }
+  stop = true;
+  writer.join();
+  EXPECT_EQ(0, torn);
+  EXPECT_GT(seen.size(), 1u);  // the writer really ran alongside
+
+  char small[8];
+  SetStatusText("%s", texts[0].c_str());
+  CopyStatusText(small, sizeof small);  // cut to the caller's buffer and terminated
+  EXPECT_EQ(7u, strlen(small));
+}
+
+}  // namespace
