@@ -10,6 +10,7 @@
 #include "app/report.h"
 #include "app/setup_description.h"
 #include "app/text.h"
+#include "uninstall/uninstall_run.h"
 
 InstallerState* installerState = nullptr;
 int quitting = 0;
@@ -116,8 +117,10 @@ static void AskAndUninstall() {
   char question[kNameSize];
   TextFormat(question, sizeof question, "Are you sure you want to uninstall %s - %s?",
              installerState->programName, installerState->volumeName);
-  MessageBoxA(nullptr, question, "Uninstall", MB_YESNO);
-  Shutdown();
+  if (MessageBoxA(nullptr, question, "Uninstall", MB_YESNO) == IDYES)
+    RunUninstall();  // ends with Shutdown
+  else
+    Shutdown();
 }
 
 int RunInstaller(HINSTANCE instance) {
