@@ -86,7 +86,7 @@ TEST_F(LogReplay, EmptyAndMissingLogs) {
 
 TEST_F(LogReplay, BadBytesNeitherCrashNorStopTheReplay) {
   std::string beyond = File("beyond.zts");
-  std::string nul = File("nul");
+  std::string nul = File("cut");
   std::string ff = File("ff\xFF.zts");
   std::string after = File("after.zts");
   std::string log;
