@@ -86,7 +86,7 @@ TEST_F(LogReplay, EmptyAndMissingLogs) {
 
 TEST_F(LogReplay, BadBytesNeitherCrashNorStopTheReplay) {
   std::string beyond = File("beyond.zts");
-  std::string nul = File("cut");
+  std::string cutAtNul = File("cut");
   std::string ff = File("ff\xFF.zts");
   std::string after = File("after.zts");
   std::string log;
@@ -95,7 +95,7 @@ TEST_F(LogReplay, BadBytesNeitherCrashNorStopTheReplay) {
   log += std::string(1023, 'j') + "*" + beyond + "\n";
   log += std::string(1022, 'j') + "\r*" + beyond + "\r\n";
   // Cut at its NUL the line would name another file.
-  log += "*" + nul + std::string(1, '\0') + ".zts\n";
+  log += "*" + cutAtNul + std::string(1, '\0') + ".zts\n";
   log += std::string(1, '\0') + "\n";
   log += "\x1A\n";  // end of file for a text stream, text here
   log += "ff\xFF.zts\n";
@@ -104,7 +104,7 @@ TEST_F(LogReplay, BadBytesNeitherCrashNorStopTheReplay) {
   log += std::string(3000, '\xFF');
   Replay(log);
   EXPECT_TRUE(FileExists(beyond));
-  EXPECT_TRUE(FileExists(nul));
+  EXPECT_TRUE(FileExists(cutAtNul));
   EXPECT_FALSE(FileExists(ff));
   EXPECT_FALSE(FileExists(after));
 }

@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+
+#include "app/installer_state.h"
+#include "app/text.h"
 
 #include "support/win_test.h"
 #include "script_text.h"
 
 namespace {
 
-constexpr DWORD kScriptTimeoutMs = 60000;
+constexpr DWORD kScriptTimeoutMs = 30000;
 
 TEST(SelfRemovalScript, BytesForEachKindOfPath) {
   struct Case {
@@ -107,7 +111,7 @@ TEST(SelfRemovalScript, LongQuotedPathsWorkInCmd) {
     std::string cmd = WindowsFolder() + "\\system32\\cmd.exe";
     ProcessResult run = RunProcess(cmd, "/c \"" + script + "\"", temp.path(), kScriptTimeoutMs);
     ASSERT_TRUE(run.started) << LastErrorText();
-    EXPECT_TRUE(run.exited) << "the script still loops";
+    ASSERT_TRUE(run.exited) << "the script still loops";
 
     EXPECT_FALSE(FileExists(uninstaller));
     EXPECT_EQ(otherFile, FolderExists(folder));
@@ -116,6 +120,28 @@ TEST(SelfRemovalScript, LongQuotedPathsWorkInCmd) {
     EXPECT_TRUE(FileExists(temp / "Disc"));
     EXPECT_TRUE(FileExists(temp / "2"));
   }
+}
+
+// Where the Windows folder refuses the script, the user is told.
+TEST(SelfRemovalScript, UnwritableScriptIsReported) {
+  TempFolder temp;
+  DeleteFileA(ScriptPath().c_str());
+  ASSERT_TRUE(CreateDirectoryA(ScriptPath().c_str(), nullptr)) << LastErrorText();
+  InstallerState* saved = installerState;
+  installerState = static_cast<InstallerState*>(calloc(1, sizeof(InstallerState)));
+  TextCopy(installerState->destinationFolder, temp.path().c_str());
+
+  BoxWatcher watcher(AlwaysPress(IDOK));
+  int result = WriteSelfRemovalScript();
+  free(installerState);
+  installerState = saved;
+  RemoveDirectoryA(ScriptPath().c_str());
+
+  EXPECT_EQ(3, result);
+  ASSERT_TRUE(watcher.WaitForBoxes(1, 10000));
+  EXPECT_EQ("Error", watcher.Boxes()[0].caption);
+  const std::string expected = "Could not open uninstall file for writing\n";
+  EXPECT_EQ(expected, watcher.Boxes()[0].text.substr(0, expected.size()));
 }
 
 }  // namespace
