@@ -12,6 +12,7 @@
 #include "app/text.h"
 #include "discovery/folders.h"
 #include "discovery/installations.h"
+#include "uninstall/uninstall_run.h"
 
 InstallerState* installerState = nullptr;
 int quitting = 0;
@@ -120,8 +121,10 @@ static void AskAndUninstall() {
   char question[kNameSize];
   TextFormat(question, sizeof question, "Are you sure you want to uninstall %s - %s?",
              installerState->programName, installerState->volumeName);
-  MessageBoxA(nullptr, question, "Uninstall", MB_YESNO);
-  Shutdown();
+  if (MessageBoxA(nullptr, question, "Uninstall", MB_YESNO) == IDYES)
+    RunUninstall();  // ends with Shutdown
+  else
+    Shutdown();
 }
 
 int RunInstaller(HINSTANCE instance) {

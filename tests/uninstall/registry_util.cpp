@@ -1,0 +1,59 @@
+#include "registry_util.h"
+
+#include <aclapi.h>
+
+#include "support/win_test.h"
+
+bool SetValue(const std::string& key, const std::string& name, const std::string& data) {
+  return RegSetKeyValueA(HKEY_LOCAL_MACHINE, key.c_str(), name.c_str(), REG_SZ, data.c_str(),
+                         static_cast<DWORD>(data.size() + 1)) == ERROR_SUCCESS;
+}
+
+bool ValueExists(const std::string& key, const std::string& name) {
+  return RegGetValueA(HKEY_LOCAL_MACHINE, key.c_str(), name.c_str(), RRF_RT_ANY, nullptr, nullptr,
+                      nullptr) == ERROR_SUCCESS;
+}
+
+bool KeyExists(const std::string& key) {
+  HKEY handle;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS)
+    return false;
+  RegCloseKey(handle);
+  return true;
+}
+
+bool SetKeyAccess(const std::string& key, DWORD rights) {
+  EXPLICIT_ACCESSA access = {};
+  access.grfAccessPermissions = rights;
+  access.grfAccessMode = SET_ACCESS;
+  access.grfInheritance = NO_INHERITANCE;
+  access.Trustee.TrusteeForm = TRUSTEE_IS_NAME;
+  access.Trustee.ptstrName = const_cast<char*>("EVERYONE");
+  PACL acl = nullptr;
+  if (SetEntriesInAclA(1, &access, nullptr, &acl) != ERROR_SUCCESS) return false;
+  std::string path = "MACHINE\\" + key;
+  DWORD status = SetNamedSecurityInfoA(
+      const_cast<char*>(path.c_str()), SE_REGISTRY_KEY,
+      DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr, nullptr, acl,
+      nullptr);
+  LocalFree(acl);
+  return status == ERROR_SUCCESS;
+}
+
+bool RefuseChanges(const std::string& entry) {
+  if (!CreateRegistryKey(HKEY_LOCAL_MACHINE, entry + "\\Parts")) return false;
+  if (!SetKeyAccess(entry, KEY_READ) || !SetKeyAccess(kMakerKey, KEY_READ)) return false;
+  // The platform must really refuse, or the test proves nothing.
+  HKEY probe;
+  for (const std::string& key : {entry, kMakerKey}) {
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_SET_VALUE, &probe) !=
+        ERROR_ACCESS_DENIED)
+      return false;
+  }
+  return true;
+}
+
+void AllowChanges(const std::string& entry) {
+  SetKeyAccess(entry, KEY_ALL_ACCESS);
+  SetKeyAccess(kMakerKey, KEY_ALL_ACCESS);
+}

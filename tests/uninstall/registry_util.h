@@ -1,0 +1,22 @@
+#pragma once
+// HKEY_LOCAL_MACHINE as the package's registration leaves it, and ways to look.
+#include <windows.h>
+
+#include <string>
+
+// Inline, so that other files' constants built from them see them initialised.
+inline const std::string kUninstallList =
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+inline const std::string kMakerKey = "SOFTWARE\\Vantrel Contentries";
+
+bool SetValue(const std::string& key, const std::string& name, const std::string& data);
+bool ValueExists(const std::string& key, const std::string& name);
+bool KeyExists(const std::string& key);
+
+// Gives everyone exactly these rights on the key (a protected DACL).
+bool SetKeyAccess(const std::string& key, DWORD rights);
+
+// The entry key cannot be deleted (it has a subkey) and neither it nor the
+// maker's key lets anyone change a value, as for a user without the rights.
+bool RefuseChanges(const std::string& entry);
+void AllowChanges(const std::string& entry);

@@ -1,0 +1,198 @@
+// The real setup.exe, copied as uninstall.exe beside a setup description and an
+// install log, run to the end together with its self-removal script.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "registry_util.h"
+#include "script_text.h"
+#include "support/win_test.h"
+
+namespace {
+
+constexpr DWORD kRunTimeoutMs = 60000;
+constexpr DWORD kScriptTimeoutMs = 60000;
+
+const std::string kEntryName = "Zentaro DuvuvUred - Disc 2";
+const std::string kEntry = kUninstallList + "\\" + kEntryName;
+const std::string kOtherName = "Zentaro DuvuvUred - Disc 1";
+
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+  DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start >= timeoutMs) return false;
+    Sleep(50);
+  }
+  return true;
+}
+
+// An installed package: the uninstaller in a folder whose name cmd would
+// misread unquoted, its setup description, and the registry entries.
+class UninstallProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = temp_ / "Disc 2 & 100% Styles";
+    exe_ = folder_ + "\\uninstall.exe";
+    ASSERT_TRUE(CreateDirectoryA(folder_.c_str(), nullptr)) << LastErrorText();
+    ASSERT_TRUE(CopyTo(SetupExePath(), exe_)) << LastErrorText();
+    ASSERT_TRUE(WriteBytes(folder_ + "\\setup.vsf", "volumeName=Disc 2"));
+    ASSERT_TRUE(CreateRegistryKey(HKEY_LOCAL_MACHINE, kEntry));
+    ASSERT_TRUE(SetValue(kEntry, "DisplayName", kEntryName));
+    ASSERT_TRUE(SetValue(kEntry, "UninstallString", exe_));
+    ASSERT_TRUE(SetValue(kMakerKey, kEntryName, "1"));
+    ASSERT_TRUE(SetValue(kMakerKey, kOtherName, "1"));
+    DeleteFileA(ScriptPath().c_str());  // an older run's script proves nothing
+  }
+  void TearDown() override {
+    // Should the script still loop, the file it waits for goes now, and it ends.
+    DeleteFileA(exe_.c_str());
+    WaitUntil([] { return !FileExists(ScriptPath()); }, kScriptTimeoutMs);
+    DeleteFileA(ScriptPath().c_str());
+    AllowChanges(kEntry);
+    EXPECT_TRUE(DeleteRegistryTree(HKEY_LOCAL_MACHINE, kEntry));
+    EXPECT_TRUE(DeleteRegistryTree(HKEY_LOCAL_MACHINE, kMakerKey));
+  }
+  std::string File(const std::string& path) {
+    EXPECT_TRUE(WriteBytes(path, "data")) << path << " " << LastErrorText();
+    return path;
+  }
+  std::string Folder(const std::string& path) {
+    EXPECT_TRUE(CreateDirectoryA(path.c_str(), nullptr)) << path << " " << LastErrorText();
+    return path;
+  }
+  TempFolder temp_;
+  std::string folder_;
+  std::string exe_;
+};
+
+TEST_F(UninstallProgram, YesRemovesEverythingAndTheScriptRemovesTheUninstaller) {
+  std::string styles = Folder(temp_ / "styles");
+  std::string a = File(styles + "\\a.zts");
+  std::string b = File(styles + "\\b.zts");
+  std::string full = Folder(temp_ / "full");
+  std::string kept = File(full + "\\kept.zts");
+  std::string empty = Folder(temp_ / "empty");
+  std::string last = File(temp_ / "last.zts");
+  File(folder_ + "\\readme.txt");
+  ASSERT_TRUE(WriteBytes(folder_ + "\\install.log",
+                         "*" + a + "\r\n*" + b + "\r\n*" + full + "\r\n*" + empty + "\r\n" +
+                             "readme.txt\r\nsetup.vsf\r\n*" + temp_ / "missing.zts" + "\r\n*" +
+                             styles + "\r\n*" + last));
+  std::string expectedScript =
+      ExpectedScript(ShortPath(exe_), WindowsFolder(), ShortPath(folder_), ScriptPath());
+
+  std::atomic<bool> registryGoneAtCompletion{false};
+  std::atomic<bool> scriptWaited{false};
+  BoxWatcher watcher([&](const SeenBox& box) {
+    if (box.caption == "Complete") {
+      registryGoneAtCompletion = !KeyExists(kEntry) && !ValueExists(kMakerKey, kEntryName);
+      // While the uninstaller's file stays, the script must still be looping
+      // (looked at in this order, since Wine may let the file go early).
+      Sleep(300);
+      bool scriptThere = FileExists(ScriptPath());
+      scriptWaited = scriptThere || !FileExists(exe_);
+    }
+    return box.caption == "Uninstall" ? IDYES : IDOK;
+  });
+  ProcessResult run;
+  std::atomic<bool> ended{false};
+  std::thread runner([&] {
+    run = RunProcess(exe_, "", temp_.path(), kRunTimeoutMs);
+    ended = true;
+  });
+  // Wine may let the running uninstaller be deleted, so the script can be done
+  // before the completion box is: keep what it held as soon as it is there.
+  std::string script;
+  while (!ended) {
+    std::string bytes;
+    if (ReadBytes(ScriptPath(), &bytes) && !bytes.empty()) script = bytes;
+    Sleep(1);
+  }
+  runner.join();
+
+  ASSERT_TRUE(run.started) << LastErrorText();
+  ASSERT_TRUE(run.exited);
+  EXPECT_EQ(0u, run.exitCode);
+  std::vector<SeenBox> boxes = watcher.Boxes();
+  ASSERT_EQ(2u, boxes.size());
+  EXPECT_EQ("Uninstall", boxes[0].caption);
+  EXPECT_EQ("Are you sure you want to uninstall Zentaro DuvuvUred - Disc 2?", boxes[0].text);
+  EXPECT_EQ("Complete", boxes[1].caption);
+  EXPECT_EQ("Zentaro DuvuvUred has been successfully uninstalled.", boxes[1].text);
+  EXPECT_TRUE(registryGoneAtCompletion);
+  EXPECT_TRUE(scriptWaited);
+
+  EXPECT_EQ(expectedScript, script);
+  EXPECT_FALSE(FileExists(a));
+  EXPECT_FALSE(FileExists(b));
+  EXPECT_FALSE(FolderExists(styles));
+  EXPECT_TRUE(FileExists(kept));
+  EXPECT_FALSE(FolderExists(empty));
+  EXPECT_TRUE(FileExists(last)) << "a last line without a line feed is not acted upon";
+  EXPECT_FALSE(FileExists(folder_ + "\\install.log"));
+  EXPECT_FALSE(KeyExists(kEntry));
+  EXPECT_FALSE(ValueExists(kMakerKey, kEntryName));
+  EXPECT_TRUE(ValueExists(kMakerKey, kOtherName));
+  EXPECT_TRUE(KeyExists(kUninstallList));
+
+  EXPECT_TRUE(WaitUntil([&] { return !FileExists(exe_); }, kScriptTimeoutMs));
+  EXPECT_TRUE(WaitUntil([&] { return !FolderExists(folder_); }, kScriptTimeoutMs));
+  EXPECT_TRUE(WaitUntil([] { return !FileExists(ScriptPath()); }, kScriptTimeoutMs));
+}
+
+TEST_F(UninstallProgram, MissingLogIsReportedAndChangesNothing) {
+  std::string readme = File(folder_ + "\\readme.txt");
+  BoxWatcher watcher([](const SeenBox& box) { return box.caption == "Uninstall" ? IDYES : IDOK; });
+  ProcessResult run = RunProcess(exe_, "", temp_.path(), kRunTimeoutMs);
+  ASSERT_TRUE(run.started) << LastErrorText();
+  ASSERT_TRUE(run.exited);
+  EXPECT_EQ(0u, run.exitCode);
+  std::vector<SeenBox> boxes = watcher.Boxes();
+  ASSERT_EQ(2u, boxes.size());
+  EXPECT_EQ("Error", boxes[1].caption);
+  const std::string expected = "Could not open log file for reading\n";
+  EXPECT_EQ(expected, boxes[1].text.substr(0, expected.size()));
+  EXPECT_GT(boxes[1].text.size(), expected.size()) << "the system text follows";
+  EXPECT_TRUE(FileExists(exe_));
+  EXPECT_TRUE(FileExists(readme));
+  EXPECT_TRUE(ValueExists(kEntry, "DisplayName"));
+  EXPECT_TRUE(ValueExists(kMakerKey, kEntryName));
+  EXPECT_FALSE(FileExists(ScriptPath()));
+}
+
+TEST_F(UninstallProgram, RefusedRegistryChangesStillEndWithTheCompletionMessage) {
+  std::string readme = File(folder_ + "\\readme.txt");
+  ASSERT_TRUE(WriteBytes(folder_ + "\\install.log", "readme.txt\r\n"));
+  ASSERT_TRUE(RefuseChanges(kEntry));
+  BoxWatcher watcher([](const SeenBox& box) { return box.caption == "Uninstall" ? IDYES : IDOK; });
+  ProcessResult run = RunProcess(exe_, "", temp_.path(), kRunTimeoutMs);
+  ASSERT_TRUE(run.exited);
+  EXPECT_EQ(0u, run.exitCode);
+  std::vector<SeenBox> boxes = watcher.Boxes();
+  ASSERT_EQ(2u, boxes.size());
+  EXPECT_EQ("Complete", boxes[1].caption);
+  EXPECT_FALSE(FileExists(readme));
+  EXPECT_TRUE(ValueExists(kEntry, "DisplayName"));
+  EXPECT_TRUE(ValueExists(kMakerKey, kEntryName));
+  // The script was started all the same.
+  EXPECT_TRUE(WaitUntil([&] { return !FileExists(exe_); }, kScriptTimeoutMs));
+}
+
+TEST_F(UninstallProgram, NoChangesNothing) {
+  ASSERT_TRUE(WriteBytes(folder_ + "\\install.log", "readme.txt\n"));
+  std::string readme = File(folder_ + "\\readme.txt");
+  BoxWatcher watcher(AlwaysPress(IDNO));
+  ProcessResult run = RunProcess(exe_, "", temp_.path(), kRunTimeoutMs);
+  ASSERT_TRUE(run.exited);
+  EXPECT_EQ(0u, run.exitCode);
+  EXPECT_EQ(1u, watcher.Boxes().size());
+  EXPECT_TRUE(FileExists(readme));
+  EXPECT_TRUE(FileExists(folder_ + "\\install.log"));
+  EXPECT_TRUE(ValueExists(kEntry, "DisplayName"));
+  EXPECT_FALSE(FileExists(ScriptPath()));
+}
+
+}  // namespace

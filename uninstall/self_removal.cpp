@@ -1,0 +1,112 @@
+#include "uninstall/self_removal.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/installer_state.h"
+#include "app/report.h"
+#include "app/text.h"
+
+static constexpr char kScriptFormat[] =
+    "@echo off\r\n"
+    ":aa\r\n"
+    "del \"%s\"\r\n"
+    "if exist \"%s\" goto aa\r\n"
+    "cd \"%s\" > nul\r\n"
+    "cls\r\n"
+    "echo [==================================================================]\r\n"
+    "echo [                                                                  ]\r\n"
+    "echo [               Program successfully uninstalled                   ]\r\n"
+    "echo [                                                                  ]\r\n"
+    "echo [             Even though the process is complete,                 ]\r\n"
+    "echo [          Windows sometimes leaves this window open               ]\r\n"
+    "echo [                                                                  ]\r\n"
+    "echo [          You can close this window by pressing ALT+F4            ]\r\n"
+    "echo [                                                                  ]\r\n"
+    "echo [==================================================================]\r\n"
+    "echo (Note: The following errors are normal in this window.)\r\n"
+    "rmdir \"%s\" > nul\r\n"
+    "del \"%s\" > nul\r\n"
+    "\r\n";
+
+// Room for a 1024-character path with every character doubled.
+static constexpr int kEscapedSize = 2 * kNameSize;
+
+bool EscapeScriptPath(char* out, size_t size, const char* path) {
+  if (size == 0) return false;
+  size_t used = 0;
+  for (const char* p = path; *p; ++p) {
+    size_t need = *p == '%' ? 2 : 1;
+    if (used + need >= size) {
+      out[used] = '\0';
+      return false;
+    }
+    out[used++] = *p;
+    if (*p == '%') out[used++] = '%';
+  }
+  out[used] = '\0';
+  return true;
+}
+
+bool FormatSelfRemovalScript(char* script, size_t size, const char* uninstallerPath,
+                             const char* windowsFolder, const char* uninstallerFolder,
+                             const char* scriptPath) {
+  char uninstaller[kEscapedSize];
+  char windows[kEscapedSize];
+  char folder[kEscapedSize];
+  char self[kEscapedSize];
+  bool fits = EscapeScriptPath(uninstaller, sizeof uninstaller, uninstallerPath) &&
+              EscapeScriptPath(windows, sizeof windows, windowsFolder) &&
+              EscapeScriptPath(folder, sizeof folder, uninstallerFolder) &&
+              EscapeScriptPath(self, sizeof self, scriptPath);
+  if (!fits) {
+    if (size > 0) script[0] = '\0';
+    return false;
+  }
+  return TextFormat(script, size, kScriptFormat, uninstaller, uninstaller, windows, folder, self);
+}
+
+void ShortOrLongPath(char* out, size_t size, const char* path) {
+  DWORD length = GetShortPathNameA(path, out, static_cast<DWORD>(size));
+  // Volumes without 8.3 names fail or hand back the long path; a cut answer is no path.
+  if (length == 0 || length >= size) TextCopy(out, size, path);
+}
+
+int WriteSelfRemovalScript() {
+  char uninstallerPath[kNameSize];
+  char uninstallerShort[kNameSize];
+  char folderShort[kNameSize];
+  char windowsFolder[kNameSize];
+  char scriptPath[kNameSize];
+  char scriptShort[kNameSize];
+
+  TextFormat(uninstallerPath, sizeof uninstallerPath, "%s\\uninstall.exe",
+             installerState->destinationFolder);
+  ShortOrLongPath(uninstallerShort, sizeof uninstallerShort, uninstallerPath);
+  ShortOrLongPath(folderShort, sizeof folderShort, installerState->destinationFolder);
+  UINT windowsLength = GetWindowsDirectoryA(windowsFolder, sizeof windowsFolder);
+  if (windowsLength == 0 || windowsLength >= sizeof windowsFolder) windowsFolder[0] = '\0';
+  TextFormat(scriptPath, sizeof scriptPath, "%s\\unvtms.bat", windowsFolder);
+
+  char script[kScriptSize];
+  bool formatted = FormatSelfRemovalScript(script, sizeof script, uninstallerShort, windowsFolder,
+                                           folderShort, scriptPath);
+  if (!formatted) SetLastError(ERROR_FILENAME_EXCED_RANGE);  // a cut path would name another file
+
+  // Binary: the bytes already hold their CR LF line ends.
+  FILE* file = formatted ? fopen(scriptPath, "wb") : nullptr;
+  if (!file) {
+    ReportError("Could not open uninstall file for writing");
+    return 3;
+  }
+  fwrite(script, 1, strlen(script), file);
+  fclose(file);
+
+  ShortOrLongPath(scriptShort, sizeof scriptShort, scriptPath);
+  char command[kNameSize + 2];
+  TextFormat(command, sizeof command, "\"%s\"", scriptShort);
+  WinExec(command, SW_HIDE);
+  return 1;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The batch script left in the Windows folder that deletes the uninstaller once
+// its process has ended, then the uninstaller's folder when empty, then itself.
+#include <cstddef>
+
+constexpr int kScriptSize = 16384;  // twenty lines and four paths, each possibly doubled
+
+// Writes a path for a batch line: every "%" doubled, since cmd expands percent
+// signs even inside quotation marks. False when it had to be cut.
+bool EscapeScriptPath(char* out, size_t size, const char* path);
+
+// The script's exact bytes (CR LF line ends, an empty last line) for the given
+// paths, each written quoted. False when the buffer is too small.
+bool FormatSelfRemovalScript(char* script, size_t size, const char* uninstallerPath,
+                             const char* windowsFolder, const char* uninstallerFolder,
+                             const char* scriptPath);
+
+// The short (8.3) form of path, or the path itself when the volume has none.
+void ShortOrLongPath(char* out, size_t size, const char* path);
+
+// Writes unvtms.bat into the Windows folder for the uninstaller in
+// destinationFolder and starts it hidden. 1 done, 3 the script could not be written.
+int WriteSelfRemovalScript();

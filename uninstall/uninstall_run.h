@@ -1,0 +1,25 @@
+#pragma once
+// Uninstall mode: replays install.log beside the running executable, removes the
+// product's registry entries and leaves the self-removal script running.
+#include <cstddef>
+
+// After the user's Yes: replays the log, shows the completion message when the
+// log could be replayed, and ends the program through Shutdown. Returns 1.
+int RunUninstall();
+
+// Stores the uninstaller's folder in destinationFolder, deletes what the log
+// names and the log itself, cleans the registry and starts the script. 0, after
+// a report and without changing anything, when the log cannot be opened.
+int ReplayInstallLog();
+
+// The running module's folder (its path cut at the last "\", "/" or ":").
+// False when the path or the folder does not fit.
+bool FindUninstallerFolder(char* folder, size_t size);
+
+// Deletes every path that a complete line of the log names, in file order;
+// relative lines are taken in folder. 0 when the log cannot be opened.
+int ReplayLogFile(const char* logPath, const char* folder);
+
+// Deletes the package's uninstall entry and its value under the maker's key in
+// HKEY_LOCAL_MACHINE; keys that do not open are passed over. Returns 1.
+int RemoveRegistryEntries(const char* programName, const char* volumeName);
