@@ -10,6 +10,8 @@
 #include "app/report.h"
 #include "app/setup_description.h"
 #include "app/text.h"
+#include "shell/installer_window.h"
+#include "shell/paint.h"
 
 InstallerState* installerState = nullptr;
 int quitting = 0;
@@ -102,6 +104,7 @@ static bool StartUp(HINSTANCE instance, char* executableName, size_t executableN
   InitControlLibraries();
   windowAtom = GlobalAddAtomA("windowAtom");
   tabChainAtom = GlobalAddAtomA("tabChainAtom");
+  CreateFontsAndColors();
 
   Trace("Installing From: %s", installerState->sourceFolder);
   Trace("Program Name: %s", executableName);
@@ -128,6 +131,9 @@ int RunInstaller(HINSTANCE instance) {
     AskAndUninstall();
   } else {
     Trace("Starting Installation");
+    // Without its window the install mode has no way for the user to act or to
+    // quit, so end at once rather than wait in a loop no one can reach.
+    if (!CreateInstallerWindow()) Shutdown();
   }
   return RunMessageLoop();
 }
