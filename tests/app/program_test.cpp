@@ -84,6 +84,7 @@ struct InstallRun {
   ProcessResult process;
   bool windowSeen = false;
   std::string pageClass;
+  std::string focusCaption;  // of the control with the keyboard focus
 };
 InstallRun RunAndEnd(const std::string& exe, const std::string& folder, Ending ending) {
   InstallRun run;
@@ -95,6 +96,13 @@ InstallRun RunAndEnd(const std::string& exe, const std::string& folder, Ending e
     char cls[64] = "";
     GetClassNameA(page, cls, sizeof cls);
     run.pageClass = cls;
+    Sleep(300);  // let the new process settle its activation
+    GUITHREADINFO thread = {};
+    thread.cbSize = sizeof thread;
+    char caption[64] = "";
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread) && thread.hwndFocus)
+      GetWindowTextA(thread.hwndFocus, caption, sizeof caption);
+    run.focusCaption = caption;
     if (ending == Ending::kCloseMessage) {
       PostMessageA(window, WM_CLOSE, 0, 0);
     } else {
@@ -122,6 +130,7 @@ TEST_F(Program, OtherNamesRunTheWizardWhichEndsWithExitCodeZero) {
     InstallRun run = RunAndEnd(exe, medium_.path(), c.ending);
     EXPECT_TRUE(run.windowSeen) << c.name;
     EXPECT_EQ("step1WindowClass", run.pageClass) << c.name;
+    EXPECT_EQ("Next", run.focusCaption) << c.name;
     ASSERT_TRUE(run.process.exited) << c.name;
     EXPECT_EQ(0u, run.process.exitCode) << c.name;
     EXPECT_TRUE(watcher.Boxes().empty()) << c.name;

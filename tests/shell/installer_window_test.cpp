@@ -35,6 +35,13 @@ TEST(Centre, HalfTheFreeSpaceTruncatedTowardsZero) {
   }
 }
 
+TEST(Switch, WithoutTheInstallerWindowNothingHappens) {
+  ASSERT_EQ(nullptr, installerWindow);
+  EXPECT_EQ(nullptr, InstallerInfo());
+  EXPECT_EQ(1, ShowPage(2));
+  EXPECT_EQ(1, ShowErrorPage("lost"));
+}
+
 class Shell : public ::testing::Test {
  protected:
   Shell() : state_(medium_.path()) {
@@ -75,6 +82,17 @@ TEST_F(Shell, OpensCentredFixedSizeOnTheWelcomePage) {
   GetClientRect(window, &client);
   EXPECT_EQ(client.right, page.right);
   EXPECT_EQ(client.bottom, page.bottom);
+}
+
+TEST_F(Shell, DestroyedWindowIsForgotten) {
+  HWND window = installerWindow;
+  HWND page = Page();
+  DestroyWindow(window);
+  EXPECT_EQ(nullptr, installerWindow);
+  EXPECT_FALSE(IsWindow(page));
+  EXPECT_EQ(1, ShowPage(1));
+  EXPECT_EQ(1, CreateInstallerWindow()) << "a second window can be made";
+  EXPECT_NE(nullptr, Page());
 }
 
 TEST_F(Shell, CannotBeResized) {
