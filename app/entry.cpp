@@ -12,6 +12,8 @@
 #include "app/text.h"
 #include "discovery/folders.h"
 #include "discovery/installations.h"
+#include "shell/installer_window.h"
+#include "shell/paint.h"
 #include "uninstall/uninstall_run.h"
 
 InstallerState* installerState = nullptr;
@@ -105,6 +107,7 @@ static bool StartUp(HINSTANCE instance, char* executableName, size_t executableN
   InitControlLibraries();
   windowAtom = GlobalAddAtomA("windowAtom");
   tabChainAtom = GlobalAddAtomA("tabChainAtom");
+  CreateFontsAndColors();
 
   ComputeDefaultDestinationFolder();
   Trace("Installing From: %s", installerState->sourceFolder);
@@ -135,6 +138,9 @@ int RunInstaller(HINSTANCE instance) {
     AskAndUninstall();
   } else {
     Trace("Starting Installation");
+    // Without its window the install mode has no way for the user to act or to
+    // quit, so end at once rather than wait in a loop no one can reach.
+    if (!CreateInstallerWindow()) Shutdown();
   }
   return RunMessageLoop();
 }

@@ -1,0 +1,17 @@
+#pragma once
+// The create operation of every wizard page: each takes the InstallerWindow as
+// parent and answers the new page window, or null on failure.
+#include <windows.h>
+
+HWND CreateWelcomePage(HWND parent);     // page 1, pages/welcome_page.cpp
+HWND CreateTermsPage(HWND parent);       // page 2, pages/terms_page.cpp
+HWND CreateSpaceCheckPage(HWND parent);  // page 4
+HWND CreateReadyPage(HWND parent);       // page 6
+HWND CreateInstallingPage(HWND parent);  // page 7
+HWND CreateCompletePage(HWND parent);    // page 8
+// The error page (recorded as page 0) keeps a copy of the message, cut to 1023 characters.
+HWND CreateErrorPage(HWND parent, const char* message);
+
+// The page of a ShowPage number, created under parent; null for a number that
+// has no page.
+HWND CreatePageByNumber(int pageNumber, HWND parent);

@@ -1,0 +1,81 @@
+// Page 2: the terms of use from license.txt in a read-only rich-edit box.
+#include <richedit.h>
+
+#include "app/installer_state.h"
+#include "app/report.h"
+#include "app/text.h"
+#include "pages/pages.h"
+#include "shell/page_frame.h"
+#include "shell/paint.h"
+
+constexpr DWORD kTermsBytes = 40000;  // the most of license.txt that is shown
+constexpr DWORD kTermsBoxStyle =
+    WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_READONLY | ES_AUTOVSCROLL | ES_MULTILINE;
+
+static LRESULT CALLBACK TermsPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static void PaintTerms(HWND page, HDC dc, WindowInfo* info, const RECT& client);
+
+static PageClass termsPage = {
+    "step2WindowClass", TermsPageProc,
+    kHelpButton | kBackButton | kNextButton | kCloseButton, 0, kNextButton, "I Agree",
+    kPageWelcome, kPageSpaceCheck,
+    false, "License Agreement", "Terms of Use for %s", PaintTerms,
+    false, nullptr,
+};
+
+HWND CreateTermsPage(HWND parent) { return CreatePageWindow(&termsPage, parent, nullptr); }
+
+// The first kTermsBytes bytes of license.txt, terminated; empty when it cannot be read.
+static void ReadTerms(char* text) {
+  text[0] = '\0';
+  char path[kNameSize];
+  TextFormat(path, sizeof path, "%s\\license.txt", installerState->sourceFolder);
+  HANDLE file = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                            nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    Trace("Failed to license load file (ok if not a production build)");
+    return;
+  }
+  DWORD got = 0;
+  if (!ReadFile(file, text, kTermsBytes, &got, nullptr)) got = 0;
+  CloseHandle(file);
+  text[got] = '\0';
+}
+
+static LRESULT OnCreate(HWND window, LPARAM lParam) {
+  WindowInfo* info = BeginPageCreate(&termsPage, window, lParam);
+  if (!info) {
+    FinishPageCreate(&termsPage, window, info);
+    return 0;
+  }
+  RECT client;
+  GetClientRect(window, &client);
+  info->termsBox = CreateWindowExA(0, "RichEdit", nullptr, kTermsBoxStyle, 20, 80,
+                                   client.right - 40, client.bottom - 145, window, nullptr,
+                                   installerState->instance, nullptr);
+  if (info->termsBox) {
+    SendMessageA(info->termsBox, WM_SETFONT, reinterpret_cast<WPARAM>(installerState->textFont),
+                 TRUE);
+    static char text[kTermsBytes + 1];
+    ReadTerms(text);
+    // The box's default limit is 32767 characters; raise it so that the whole
+    // text goes in, not just its beginning.
+    SendMessageA(info->termsBox, EM_EXLIMITTEXT, 0, kTermsBytes);
+    SendMessageA(info->termsBox, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text));
+  }
+  FinishPageCreate(&termsPage, window, info);
+  return 0;
+}
+
+static void PaintTerms(HWND, HDC dc, WindowInfo* info, const RECT& client) {
+  if (info && info->termsBox) DrawControlFrame(dc, info->termsBox);
+  SelectObject(dc, installerState->strongFont);
+  RECT agreeRect = {20, client.bottom - 55, client.right - 20, client.bottom - 35};
+  DrawTextA(dc, "By clicking 'I Agree' below you agree and accept these terms.", -1, &agreeRect,
+            DT_SINGLELINE | DT_NOPREFIX);
+}
+
+static LRESULT CALLBACK TermsPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CREATE) return OnCreate(window, lParam);
+  return PageFrameProc(&termsPage, window, message, wParam, lParam);
+}

@@ -1,0 +1,190 @@
+#include "shell/page_frame.h"
+
+#include <shellapi.h>
+
+#include <cstdlib>
+
+#include "app/entry.h"
+#include "app/report.h"
+#include "app/text.h"
+#include "shell/installer_window.h"
+#include "shell/paint.h"
+
+constexpr char kPageWindowText[] = "Vantrel Contentry Installer";
+constexpr int kButtonWidth = 80;
+constexpr int kButtonHeight = 23;
+
+HWND CreatePageWindow(PageClass* page, HWND parent, const char* errorText) {
+  RECT area;
+  GetClientRect(parent, &area);
+  if (!page->classRegistered) {
+    WNDCLASSEXA pageClass = {};
+    pageClass.cbSize = sizeof pageClass;
+    pageClass.style = CS_DBLCLKS;
+    pageClass.lpfnWndProc = page->procedure;
+    pageClass.hInstance = installerState->instance;
+    pageClass.hIcon = LoadIconA(installerState->instance, "mainIcon");
+    pageClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    pageClass.hbrBackground = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+    pageClass.lpszClassName = page->className;
+    if (!RegisterClassExA(&pageClass)) return nullptr;
+    page->classRegistered = true;
+  }
+  auto* info = static_cast<WindowInfo*>(calloc(1, sizeof(WindowInfo)));
+  if (!info) {
+    ReportError("Failed to allocate memory for main window information structure");
+    return nullptr;
+  }
+  if (errorText) TextCopy(info->errorText, errorText);
+
+  page->pageWindow = nullptr;
+  CreateWindowExA(0, page->className, kPageWindowText, WS_CHILD | WS_CLIPCHILDREN, 0, 0,
+                  area.right, area.bottom, parent, nullptr, installerState->instance, info);
+  if (!page->pageWindow) {
+    // WM_CREATE never ran, so nothing owns the record.
+    free(info);
+    ReportError("Could not create new about window window");
+    return nullptr;
+  }
+  return page->pageWindow;
+}
+
+WindowInfo* PageInfo(HWND page) {
+  return static_cast<WindowInfo*>(GetPropA(page, MAKEINTATOM(windowAtom)));
+}
+
+WindowInfo* BeginPageCreate(PageClass* page, HWND window, LPARAM createParams) {
+  auto* info =
+      static_cast<WindowInfo*>(reinterpret_cast<CREATESTRUCTA*>(createParams)->lpCreateParams);
+  SetPropA(window, MAKEINTATOM(windowAtom), info);
+  SetPropA(window, MAKEINTATOM(tabChainAtom), info ? &info->tabChain : nullptr);
+  RECT client;
+  GetClientRect(window, &client);
+  const int w = client.right, y = client.bottom - 27;
+  page->pageWindow = window;
+  if (!info) return nullptr;
+
+  struct Slot {
+    unsigned button;
+    HWND* field;
+    const char* caption;
+    int x;
+  } slots[] = {
+      {kHelpButton, &info->helpButton, "Help", 6},
+      {kBackButton, &info->backButton, "Back", w - 286},
+      {kNextButton, &info->nextButton, page->nextCaption, w - 200},
+      {kCloseButton, &info->closeButton, "Close", w - 86},
+      {kCancelButton, &info->cancelButton, "Cancel", w - 86},
+  };
+  for (const Slot& slot : slots) {
+    if (!(page->buttons & slot.button)) continue;
+    *slot.field = CreateButton(window, slot.caption, slot.x, y, kButtonWidth, kButtonHeight, 0);
+    if (page->disabledButtons & slot.button) EnableWindow(*slot.field, FALSE);
+  }
+  return info;
+}
+
+void FinishPageCreate(PageClass* page, HWND window, WindowInfo* info) {
+  if (info) {
+    HWND buttons[] = {info->helpButton, info->backButton, info->nextButton, info->closeButton,
+                      info->cancelButton};
+    unsigned bits[] = {kHelpButton, kBackButton, kNextButton, kCloseButton, kCancelButton};
+    TabChain& chain = info->tabChain;
+    chain.count = 0;
+    chain.controls = info->tabEntries;
+    for (HWND& entry : info->tabEntries) entry = nullptr;
+    for (int i = 0; i < 5; ++i) {
+      if (!(page->buttons & bits[i]) || chain.count == kMaxPageButtons) continue;
+      info->tabEntries[chain.count++] = buttons[i];
+      if (page->focusButton == bits[i] && buttons[i]) SetFocus(buttons[i]);
+    }
+  }
+  ShowWindow(window, SW_SHOWNORMAL);
+}
+
+void PaintPage(PageClass* page, HWND window, HDC dc) {
+  HGDIOBJ previousFont = SelectObject(
+      dc, page->titleBaseFont ? installerState->titleFont : installerState->textFont);
+  RECT client;
+  GetClientRect(window, &client);
+  SetBkMode(dc, TRANSPARENT);
+  PaintPageFrame(dc, window);
+  if (page->headerTitle) {
+    char subtitle[kNameSize];
+    TextFormat(subtitle, sizeof subtitle, page->headerSubtitle, installerState->programName);
+    PaintHeaderBand(window, dc, page->headerTitle, subtitle);
+  }
+  if (page->paint) page->paint(window, dc, PageInfo(window), client);
+  SelectObject(dc, previousFont);
+}
+
+static LRESULT OnPaint(PageClass* page, HWND window) {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(window, &paint);
+  if (dc) PaintPage(page, window, dc);
+  if (!EndPaint(window, &paint)) ReportError("Could not end paint");
+  return 0;
+}
+
+static LRESULT OnDrawItem(LPARAM lParam) {
+  auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+  if (item->CtlType != ODT_BUTTON) return 0;
+  DrawOwnerButton(item->hDC, item->hwndItem, item->itemAction, item->itemState);
+  return TRUE;
+}
+
+static LRESULT OnCommand(PageClass* page, HWND window, WPARAM wParam, LPARAM lParam) {
+  WindowInfo* info = PageInfo(window);
+  if (!info || HIWORD(wParam) != BN_CLICKED) return 0;
+  HWND sender = reinterpret_cast<HWND>(lParam);
+  if (!sender) return 0;
+  if (sender == info->closeButton)
+    Shutdown();
+  else if (sender == info->helpButton)
+    OpenHelp(installerState->helpPath);
+  else if (sender == info->backButton && page->backPage != kNoPage)
+    ShowPage(page->backPage);
+  else if (sender == info->nextButton && page->nextPage != kNoPage)
+    ShowPage(page->nextPage);
+  // cancelButton: nothing.
+  return 0;
+}
+
+static LRESULT OnDestroy(HWND window) {
+  WindowInfo* info = PageInfo(window);
+  RemovePropA(window, MAKEINTATOM(windowAtom));
+  RemovePropA(window, MAKEINTATOM(tabChainAtom));
+  if (!info) {
+    ReportError("Could not get window info.");
+    return 0;
+  }
+  free(info);
+  return 0;
+}
+
+LRESULT PageFrameProc(PageClass* page, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT:
+      return OnPaint(page, window);
+    case WM_PRINTCLIENT:
+      PaintPage(page, window, reinterpret_cast<HDC>(wParam));
+      return 0;
+    case WM_DRAWITEM:
+      return OnDrawItem(lParam);
+    case WM_COMMAND:
+      return OnCommand(page, window, wParam, lParam);
+    case WM_MOUSEMOVE:
+      EnumChildWindows(window, BroadcastMouseMove, 0);
+      return 0;
+    case WM_DESTROY:
+      return OnDestroy(window);
+    default:
+      return DefWindowProcA(window, message, wParam, lParam);
+  }
+}
+
+int OpenHelp(const char* path) {
+  Trace("Trying to open %s", path);
+  ShellExecuteA(installerState->mainWindow, "open", path, nullptr, nullptr, SW_SHOW);
+  return 1;
+}

@@ -1,0 +1,130 @@
+// The welcome page: picture, volume name, invitation, three buttons.
+#include "pages_fixture.h"
+
+namespace {
+
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kInvitation = RGB(28, 28, 28);
+
+class Welcome : public Wizard {
+ protected:
+  void OpenWith(const char* volumeName) {
+    snprintf(state_->volumeName, sizeof state_->volumeName, "%s", volumeName);
+    Open();
+  }
+};
+
+TEST_F(Welcome, ButtonsTabChainAndFocus) {
+  OpenWith("Disc 2");
+  SIZE size = PageSize();
+  WindowInfo* info = Info();
+  EXPECT_EQ(nullptr, info->backButton);
+  struct Case {
+    HWND control;
+    const char* caption;
+    LONG x;
+  } cases[] = {{info->helpButton, "Help", 6},
+               {info->nextButton, "Next", size.cx - 200},
+               {info->closeButton, "Close", size.cx - 86}};
+  for (int i = 0; i < 3; ++i) {
+    RECT r = PlaceOf(cases[i].control);
+    EXPECT_EQ(cases[i].caption, TextOf(cases[i].control));
+    EXPECT_EQ(cases[i].x, r.left);
+    EXPECT_EQ(size.cy - 27, r.top);
+    EXPECT_EQ(cases[i].control, info->tabChain.controls[i]);
+  }
+  ASSERT_EQ(3, info->tabChain.count);
+  EXPECT_EQ(info->nextButton, GetFocus());
+  // Tab: Next, Close, Help, Next.
+  for (HWND expected : {info->closeButton, info->helpButton, info->nextButton}) {
+    SendMessageA(GetFocus(), WM_KEYDOWN, VK_TAB, 1);
+    EXPECT_EQ(expected, GetFocus());
+  }
+  EXPECT_EQ("Vantrel Contentry Installer", TextOf(Page()));
+  EXPECT_EQ(static_cast<LONG_PTR>(WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE),
+            GetWindowLongPtrA(Page(), GWL_STYLE) & (WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE));
+}
+
+TEST_F(Welcome, PictureFillsThePageAboveTheRule) {
+  OpenWith("");
+  SIZE size = PageSize();
+  Canvas canvas(size.cx, size.cy);
+  PaintInto(canvas);
+  Canvas picture(492, 280);
+  HBITMAP setup = LoadBitmapA(ProgramResources(), "BITMAPSETUPSRC");
+  ASSERT_TRUE(setup);
+  HDC memory = CreateCompatibleDC(picture.dc());
+  HGDIOBJ old = SelectObject(memory, setup);
+  BitBlt(picture.dc(), 0, 0, 492, 280, memory, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  DeleteObject(setup);
+  for (int y : {0, 100, static_cast<int>(size.cy) - 35})
+    for (int x : {0, 250, static_cast<int>(size.cx) - 1})
+      EXPECT_EQ(picture.At(x, y), canvas.At(x, y)) << x << "," << y;
+  EXPECT_EQ(GetSysColor(COLOR_BTNSHADOW), canvas.At(50, size.cy - 33));
+  EXPECT_EQ(GetSysColor(COLOR_BTNHIGHLIGHT), canvas.At(50, size.cy - 32));
+  EXPECT_EQ(RGB(1, 2, 3), canvas.At(50, size.cy - 34)) << "the picture stops above the rule";
+}
+
+TEST_F(Welcome, VolumeNameAndInvitationRightAligned) {
+  struct Case {
+    const char* volume;
+    bool drawn;
+  } cases[] = {{"Disc 2", true}, {"Disc 2\n", true}, {"", false}};
+  for (const Case& c : cases) {
+    OpenWith(c.volume);
+    SIZE size = PageSize();
+    Canvas canvas(size.cx, size.cy);
+    PaintInto(canvas);
+    RECT name = canvas.BoundsOf(kBlack, RECT{0, 205, size.cx, 230});
+    if (c.drawn) {
+      ASSERT_FALSE(Empty(name)) << c.volume;
+      EXPECT_GE(name.top, 210);
+      EXPECT_LE(name.right, size.cx - 20);
+      EXPECT_GE(name.right, size.cx - 24) << "right-aligned";
+      EXPECT_LE(name.bottom - name.top, 18) << "one line";
+    } else {
+      EXPECT_TRUE(Empty(name)) << "an empty volume name leaves its band empty";
+    }
+    RECT invitation = canvas.BoundsOf(kInvitation, RECT{0, 228, size.cx, 262});
+    ASSERT_FALSE(Empty(invitation));
+    EXPECT_GE(invitation.top, 230);
+    EXPECT_LE(invitation.bottom, 260);
+    EXPECT_LE(invitation.right, size.cx - 20);
+    EXPECT_GE(invitation.right, size.cx - 24);
+    EXPECT_GT(invitation.right - invitation.left, 100);
+    DestroyWindow(installerWindow);
+  }
+}
+
+TEST_F(Welcome, LongVolumeNameIsCutAtTheLeftEdge) {
+  OpenWith(std::string(200, 'W').c_str());
+  SIZE size = PageSize();
+  Canvas canvas(size.cx, size.cy);
+  PaintInto(canvas);
+  RECT name = canvas.BoundsOf(kBlack, RECT{0, 205, size.cx, 230});
+  EXPECT_EQ(0, name.left);
+  EXPECT_GE(name.right, size.cx - 24);
+}
+
+TEST_F(Welcome, PagePaintingLeaksNothing) {
+  OpenWith("Disc 2");
+  SIZE size = PageSize();
+  Canvas canvas(size.cx, size.cy);
+  ShowPage(2);  // registers the terms page class (its brush lives on) and warms the box up
+  PaintInto(canvas);
+  ShowPage(1);
+  GdiObjectMeasure();
+  DWORD before = GdiObjectMeasure();
+  for (int i = 0; i < 200; ++i) {
+    PaintInto(canvas);
+    RedrawWindow(Page(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  }
+  ShowPage(2);
+  for (int i = 0; i < 200; ++i) PaintInto(canvas);
+  ShowPage(1);
+  EXPECT_EQ(before, GdiObjectMeasure()) << "the picture goes with its page";
+}
+
+}  // namespace
