@@ -33,13 +33,18 @@ ensure_packages() {
   apt-get install -y -qq --no-install-recommends $missing >/dev/null
 }
 
+# Quiet when it works; the whole log when it does not.
 build_all() {
-  local type=${1:-Release}
+  local type=${1:-Release} log="$BUILD/build.log"
+  mkdir -p "$BUILD"
   if [ ! -f "$BUILD/CMakeCache.txt" ]; then
     cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE="$type" \
-      -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" >/dev/null
+      -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" >"$log" 2>&1 \
+      || { cat "$log" >&2; exit 1; }
   fi
-  cmake --build "$BUILD" --parallel "$(nproc)" -- --no-print-directory >/dev/null
+  cmake --build "$BUILD" --parallel "$(nproc)" -- --no-print-directory >"$log" 2>&1 \
+    || { cat "$log" >&2; exit 1; }
+  rm -f "$log"
 }
 
 # Starts Xvfb when there is no display. The caller's EXIT trap calls wine_session_end.
