@@ -1,0 +1,47 @@
+// The benchmark suite under Wine: bench_suite <work folder> [runs] [figure...]
+// Prints one markdown table row per figure on stdout, progress on stderr.
+// Figures: count, copy-small, copy-large, startup (all when none is named).
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "bench/bench_support.h"
+#include "bench/figures.h"
+
+struct NamedFigure {
+  const char* name;
+  void (*run)(const BenchSettings&);
+};
+
+static const NamedFigure figures[] = {
+    {"count", FigureCountingPass},
+    {"copy-small", FigureCopyingPassSmallFiles},
+    {"copy-large", FigureCopyingPassLargeFiles},
+    {"startup", FigureStartUp},
+};
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    Say("usage: bench_suite <work folder> [runs] [figure...]");
+    return 2;
+  }
+  BenchSettings settings = {argv[1], 5};
+  int first = 2;
+  if (argc > 2 && atoi(argv[2]) > 0) {
+    settings.runs = atoi(argv[2]) < 5 ? 5 : atoi(argv[2]);  // never fewer than 5
+    first = 3;
+  }
+  if (!MakeFolder(settings.work)) {
+    Say("cannot make the work folder %s", settings.work.c_str());
+    return 2;
+  }
+  for (const NamedFigure& figure : figures) {
+    bool wanted = first >= argc;
+    for (int i = first; i < argc; ++i)
+      if (strcmp(argv[i], figure.name) == 0) wanted = true;
+    if (wanted) figure.run(settings);
+  }
+  RemoveTree(settings.work);
+  return 0;
+}
