@@ -36,12 +36,17 @@ int main(int argc, char** argv) {
     Say("cannot make the work folder %s", settings.work.c_str());
     return 2;
   }
+  // A hidden window of our own for the whole run keeps Wine's desktop process
+  // alive, so that no start-up pays for starting it again.
+  HWND keeper = CreateWindowExA(0, "STATIC", "bench", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
   for (const NamedFigure& figure : figures) {
     bool wanted = first >= argc;
     for (int i = first; i < argc; ++i)
       if (strcmp(argv[i], figure.name) == 0) wanted = true;
     if (wanted) figure.run(settings);
   }
+  if (keeper) DestroyWindow(keeper);
   RemoveTree(settings.work);
   return 0;
 }
