@@ -1,6 +1,7 @@
 // The benchmark suite under Wine: bench_suite <work folder> [runs] [figure...]
 // Prints one markdown table row per figure on stdout, progress on stderr.
-// Figures: count, copy-small, copy-large, startup (all when none is named).
+// Figures: count, copy-small, copy-large, wizard, startup, resources (all when
+// none is named).
 #include <windows.h>
 
 #include <cstdlib>
@@ -18,7 +19,9 @@ static const NamedFigure figures[] = {
     {"count", FigureCountingPass},
     {"copy-small", FigureCopyingPassSmallFiles},
     {"copy-large", FigureCopyingPassLargeFiles},
+    {"wizard", FigureWizardPass},
     {"startup", FigureStartUp},
+    {"resources", FigureWizardResources},
 };
 
 int main(int argc, char** argv) {
@@ -46,6 +49,7 @@ int main(int argc, char** argv) {
       if (strcmp(argv[i], figure.name) == 0) wanted = true;
     if (wanted) figure.run(settings);
   }
+  EndWizard();
   if (keeper) DestroyWindow(keeper);
   RemoveTree(settings.work);
   return 0;

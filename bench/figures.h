@@ -12,3 +12,7 @@ void FigureCountingPass(const BenchSettings& settings);
 void FigureCopyingPassSmallFiles(const BenchSettings& settings);
 void FigureCopyingPassLargeFiles(const BenchSettings& settings);
 void FigureStartUp(const BenchSettings& settings);
+void FigureWizardPass(const BenchSettings& settings);
+void FigureWizardResources(const BenchSettings& settings);
+// Closes the wizard window the wizard figures opened in this process.
+void EndWizard();

@@ -10,6 +10,7 @@
 #include "bench/baselines/bare_passes.h"
 #include "bench/bench_support.h"
 #include "bench/figures.h"
+#include "bench/pass_support.h"
 #include "discovery/installations.h"
 #include "engine/worker.h"
 
@@ -20,62 +21,6 @@ constexpr int kSmallFiles = 2000;
 constexpr uint64_t kSmallFileBytes = 64 * 1024;
 constexpr int kLargeFiles = 4;
 constexpr uint64_t kLargeFileBytes = 256ull * 1024 * 1024;
-
-// The medium's folder becomes the executable's folder as the worker sees it, and
-// the registered hosts are scanned as at start-up.
-bool UseMedium(const std::string& medium) {
-  if (!installerState) {
-    installerState = static_cast<InstallerState*>(calloc(1, sizeof(InstallerState)));
-    if (!installerState) return false;
-    TextCopy(installerState->programName, kProgramName);
-  }
-  TextCopy(installerState->sourceFolder, medium.c_str());
-  memset(installationTable, 0, sizeof installationTable);
-  installerState->studioCount = installerState->homeCount = 0;
-  installerState->commonDataCount = installerState->userDataOnlyCount = 0;
-  installerState->eligibleCount = 0;
-  return ScanInstallations() == 1;
-}
-
-// One pass set up the way the pages set it up, from the thread start until
-// workerDone is seen. Negative when the pass failed.
-double TimePass(bool counting) {
-  if (counting) {
-    installerState->requiredBytes = 0;
-    installerState->fileCount = 0;
-    countOnly.store(1);
-  } else {
-    countOnly.store(0);
-    installFailed.store(0);
-    itemCount.store(0);
-  }
-  workerDone.store(0);
-  double start = NowMs();
-  if (!StartInstallerWorker()) return -1;
-  while (!workerDone.load(std::memory_order_acquire)) Sleep(1);
-  double elapsed = NowMs() - start;
-  if (installFailed.load()) {
-    Say("  the pass failed: %s", failureMessage);
-    return -1;
-  }
-  return elapsed;
-}
-
-bool MakeSourceFolder(const std::string& folder, int files, uint64_t bytes, bool varySize) {
-  if (!MakeFolder(folder)) return false;
-  for (int i = 0; i < files; ++i) {
-    char name[64];
-    snprintf(name, sizeof name, "\\style%05d.fvh", i);
-    uint64_t size = varySize ? bytes + (i * 37) % 1000 : bytes;
-    if (!WriteFileOfSize(folder + name, size, static_cast<unsigned>(i))) return false;
-  }
-  return true;
-}
-
-void EndFigure(const std::string& folder) {
-  ForgetHosts();
-  RemoveTree(folder);
-}
 
 }  // namespace
 
@@ -88,8 +33,8 @@ void FigureCountingPass(const BenchSettings& settings) {
   ForgetHosts();
   RemoveTree(root);
   bool ready = MakeFolder(root) && MakeFolder(medium) && MakeFolder(hosts) &&
-               MakeSourceFolder(medium + "\\styles_studio", kCountFilesPerFolder, 200, true) &&
-               MakeSourceFolder(medium + "\\styles_home", kCountFilesPerFolder, 200, true) &&
+               MakeSourceFolder(medium + "\\styles_studio", "studio", kCountFilesPerFolder, 200, true) &&
+               MakeSourceFolder(medium + "\\styles_home", "home", kCountFilesPerFolder, 200, true) &&
                // Destinations: the shared folder (build 2700), the Studio host's and
                // the Home host's own folders (build 2500). The studio set goes to
                // the first two, the home set to all three.
@@ -148,7 +93,7 @@ static void CopyingFigure(const BenchSettings& settings, const char* figure, int
   ForgetHosts();
   RemoveTree(root);
   bool ready = MakeFolder(root) && MakeFolder(medium) &&
-               MakeSourceFolder(medium + "\\styles_studio", files, bytes, false) &&
+               MakeSourceFolder(medium + "\\styles_studio", "style", files, bytes, false) &&
                RegisterHost(kSkuStudio, host, 2500) && MakeFolder(bareDestination) &&
                UseMedium(medium);
   if (!ready) {
