@@ -12,6 +12,7 @@
 #include "app/text.h"
 #include "discovery/folders.h"
 #include "discovery/installations.h"
+#include "engine/worker.h"
 #include "shell/installer_window.h"
 #include "shell/paint.h"
 #include "uninstall/uninstall_run.h"
@@ -142,5 +143,9 @@ int RunInstaller(HINSTANCE instance) {
     // quit, so end at once rather than wait in a loop no one can reach.
     if (!CreateInstallerWindow()) Shutdown();
   }
-  return RunMessageLoop();
+  int exitCode = RunMessageLoop();
+  // However the loop ended (Close, Alt+X, the close box), a copying pass must not
+  // be cut off mid-way: it stops at a file boundary and rolls back first.
+  EndInstallerWorker();
+  return exitCode;
 }

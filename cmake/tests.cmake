@@ -12,7 +12,8 @@ add_library(test_support STATIC ${support_sources})
 target_include_directories(test_support PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(test_support PUBLIC installer_core gtest)
 
-file(GLOB test_dirs LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/*)
+# CONFIGURE_DEPENDS: a new tests/<name>/ folder is picked up by the next build.
+file(GLOB test_dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*)
 foreach(path ${test_dirs})
   get_filename_component(name ${path} NAME)
   if(NOT IS_DIRECTORY ${path} OR name STREQUAL "support" OR name STREQUAL "tools")

@@ -22,6 +22,9 @@ char failureMessage[kNameSize];
 FILE* installLogFile = nullptr;
 WorkerThreadStarter startWorkerThread = _beginthread;
 
+// Set before the thread starts, cleared by the thread as its last act.
+static std::atomic<int> workerRunning{0};
+
 static char statusText[kStatusTextSize];
 static std::mutex statusTextLock;
 
@@ -41,17 +44,32 @@ void CopyStatusText(char* out, size_t size) {
   TextCopy(out, size, statusText);
 }
 
-static void __cdecl WorkerThreadMain(void*) { RunInstallerWorker(); }
+static void __cdecl WorkerThreadMain(void*) {
+  RunInstallerWorker();
+  workerRunning.store(0, std::memory_order_release);
+}
 
 int StartInstallerWorker() {
   Trace("Starting installer thread.");
+  workerRunning.store(1);
   if (startWorkerThread(WorkerThreadMain, 0, nullptr) == static_cast<uintptr_t>(-1)) {
+    workerRunning.store(0);
     // Nobody else would ever set workerDone: end the pass here so no page waits for ever.
     TextCopy(failureMessage, "The installer was unable to start the installation.");
     installFailed.store(1);
     workerDone.store(1, std::memory_order_release);
     return 0;
   }
+  return 1;
+}
+
+int InstallerWorkerRunning() { return workerRunning.load(std::memory_order_acquire); }
+
+int EndInstallerWorker() {
+  if (!InstallerWorkerRunning() || countOnly.load()) return 1;
+  stopRequested.store(1);
+  // The file being copied is finished first; there is no deadline for it.
+  while (InstallerWorkerRunning()) Sleep(10);
   return 1;
 }
 

@@ -61,6 +61,15 @@ void CopyStatusText(char* out, size_t size);
 // installFailed, then workerDone) and the result is 0.
 int StartInstallerWorker();
 
+// 1 from StartInstallerWorker until the thread's body has returned, else 0.
+int InstallerWorkerRunning();
+
+// For the end of the program, on the UI thread. A copying pass is asked to stop
+// before its next file and waited for, so that the process never ends with a
+// half-installed set: it rolls back what it copied. A counting pass changes
+// nothing and is left to end with the process. Returns 1.
+int EndInstallerWorker();
+
 // The thread body: opens the log, runs the studio pass and, unless it failed, the
 // home pass, closes the log and sets workerDone.
 void RunInstallerWorker();

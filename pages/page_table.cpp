@@ -10,6 +10,10 @@ struct PageEntry {
 static const PageEntry pageTable[] = {
     {kPageWelcome, CreateWelcomePage},
     {kPageTerms, CreateTermsPage},
+    {kPageSpaceCheck, CreateSpaceCheckPage},
+    {kPageReady, CreateReadyPage},
+    {kPageInstalling, CreateInstallingPage},
+    {kPageComplete, CreateCompletePage},
 };
 
 HWND CreatePageByNumber(int pageNumber, HWND parent) {

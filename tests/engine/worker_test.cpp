@@ -212,4 +212,59 @@ TEST_F(Worker, StatusTextIsNeverSeenHalfWritten) {
   EXPECT_EQ(7u, strlen(small));
 }
 
+// Waits, without a deadline that matters, until the worker has handled n items.
+bool ReachItem(int n) {
+  return PumpUntil([n] { return itemCount.load() >= n || !InstallerWorkerRunning(); }, 60000);
+}
+
+TEST_F(Worker, EndingTheProgramRollsACopyingPassBackAtAFileBoundary) {
+  std::string studio = Host("studio", kSkuStudio, 2500);
+  ScanInstallations();
+  // Listed in name order: a small file, then one large enough to be still
+  // copying when the end is asked for, then one that must never be copied.
+  RemoveTree(medium_ / "styles_studio");
+  RemoveTree(medium_ / "styles_home");
+  std::string source = MakeSource("styles_studio", {{"a.fvh", "a"}, {"c.fvh", "c"}});
+  ASSERT_TRUE(WriteLargeFile(source + "\\b.fvh", 512LL << 20)) << LastErrorText();
+  MakeSource("styles_home", {{"h.fvh", "h"}});
+  installFailed = 0;
+  itemCount = 0;
+  countOnly = 0;
+  workerDone = 0;
+  ASSERT_EQ(1, StartInstallerWorker());
+  ASSERT_TRUE(ReachItem(2));
+  ASSERT_TRUE(InstallerWorkerRunning()) << "the pass ended before the test could end it";
+
+  EXPECT_EQ(1, EndInstallerWorker());
+  EXPECT_FALSE(InstallerWorkerRunning()) << "waited for";
+  EXPECT_EQ(1, workerDone.load(std::memory_order_acquire));
+  EXPECT_EQ(1, installFailed.load());
+  EXPECT_STREQ("The installation was stopped before it was complete.", failureMessage);
+  EXPECT_EQ(2, itemCount.load()) << "stopped before the next file";
+  EXPECT_EQ(Names{}, Own(studio)) << "no file of the set, whole or half, is left";
+  std::string log = LogBytes();
+  EXPECT_NE(std::string::npos, log.find("b.zts")) << "the large file was finished and logged";
+  EXPECT_EQ(std::string::npos, log.find("c.zts"));
+}
+
+TEST_F(Worker, EndingTheProgramLeavesACountingPassAlone) {
+  Host("studio", kSkuStudio, 2500);
+  ScanInstallations();
+  EXPECT_EQ(1, EndInstallerWorker()) << "no pass at all";
+  EXPECT_EQ(0, stopRequested.load());
+
+  ASSERT_TRUE(RunPass(true));
+  PumpUntil([] { return !InstallerWorkerRunning(); }, 60000);
+  countOnly = 1;  // as while the pass runs
+  workerDone = 0;
+  installerState->fileCount = 0;
+  ASSERT_EQ(1, StartInstallerWorker());
+  EXPECT_EQ(1, EndInstallerWorker());
+  EXPECT_EQ(0, stopRequested.load()) << "a counting pass is not asked to stop";
+  ASSERT_TRUE(PumpUntil([] { return !InstallerWorkerRunning(); }, 60000));
+  EXPECT_EQ(0, installFailed.load());
+  EXPECT_EQ(2, installerState->fileCount) << "it ran to its end";
+  EXPECT_FALSE(FolderExists(hosts_ / "studio\\styles"));
+}
+
 }  // namespace

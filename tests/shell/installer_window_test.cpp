@@ -5,8 +5,10 @@
 
 #include <string>
 
+#include "engine/worker.h"
 #include "pages/pages.h"
 #include "shell/page_frame.h"
+#include "support/hosts.h"
 #include "support/ui_test.h"
 #include "support/win_test.h"
 
@@ -49,6 +51,9 @@ class Shell : public ::testing::Test {
   }
   ~Shell() override {
     if (installerWindow) DestroyWindow(installerWindow);
+    // Page 4 starts a counting pass, which reads the installer state.
+    PumpUntil([] { return !InstallerWorkerRunning(); }, 60000);
+    ResetWorkerGlobals();
   }
   HWND Page() { return InstallerInfo() ? InstallerInfo()->currentPage : nullptr; }
   int Number() { return InstallerInfo() ? InstallerInfo()->currentPageNumber : -99; }
@@ -123,7 +128,7 @@ TEST_F(Shell, SwitchingToTheSamePageTwiceMakesAFreshPage) {
 
 TEST_F(Shell, NumberWithoutAPageLeavesNone) {
   HWND welcome = Page();
-  for (int number : {3, 4, 9, -1}) {
+  for (int number : {3, 5, 9, -1}) {
     ShowPage(number);
     EXPECT_EQ(nullptr, Page()) << number;
     EXPECT_EQ(number, Number());

@@ -21,6 +21,9 @@ bool ReadBytes(const std::string& path, std::string* bytes);
 bool FileExists(const std::string& path);    // a file, not a folder
 bool FolderExists(const std::string& path);
 bool RemoveTree(const std::string& path);
+// A file of the given size made by moving its end, so that it costs no time to
+// write (Wine keeps it sparse) but as much to copy as any file of that size.
+bool WriteLargeFile(const std::string& path, LONGLONG size);
 bool CopyTo(const std::string& from, const std::string& to);
 
 // A fresh folder under GetTempPathA, removed with everything in it at the end.

@@ -1,0 +1,39 @@
+// Page 6: the counting pass found something to install; "Install Now" starts it.
+#include "app/installer_state.h"
+#include "app/text.h"
+#include "pages/pages.h"
+#include "shell/page_frame.h"
+
+static LRESULT CALLBACK ReadyPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+static void PaintReady(HWND page, HDC dc, WindowInfo* info, const RECT& client);
+
+static PageClass readyPage = {
+    "step6WindowClass", ReadyPageProc,
+    kHelpButton | kBackButton | kNextButton | kCloseButton, 0, kNextButton, "Install Now",
+    kPageTerms, kPageInstalling,
+    false, "Ready to Install", "%s is ready to install", PaintReady,
+    false, nullptr,
+};
+
+HWND CreateReadyPage(HWND parent) { return CreatePageWindow(&readyPage, parent, nullptr); }
+
+// Centred lines, broken only at the text's own line breaks: a long name is cut
+// at the edges, not wrapped.
+static void PaintReady(HWND, HDC dc, WindowInfo*, const RECT& client) {
+  SelectObject(dc, installerState->strongFont);
+  char text[kNameSize];
+  TextFormat(text, sizeof text,
+             "%s is now ready to install.\r\n\r\nClick 'Install Now' to begin installation.",
+             installerState->programName);
+  RECT textRect = {client.left, 120, client.right, 220};
+  DrawTextA(dc, text, -1, &textRect, DT_CENTER | DT_NOPREFIX);
+}
+
+static LRESULT CALLBACK ReadyPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CREATE) {
+    WindowInfo* info = BeginPageCreate(&readyPage, window, lParam);
+    FinishPageCreate(&readyPage, window, info);
+    return 0;
+  }
+  return PageFrameProc(&readyPage, window, message, wParam, lParam);
+}

@@ -1,0 +1,162 @@
+#include "wizard_run.h"
+
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+#include "shell/page_frame.h"
+
+WizardRun::WizardRun(const std::string& exe) {
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  HANDLE nul = CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           &inherit, OPEN_EXISTING, 0, nullptr);
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = startup.hStdOutput = startup.hStdError = nul;
+  std::string folder = exe.substr(0, exe.find_last_of('\\'));
+  std::string commandLine = "\"" + exe + "\"";
+  std::vector<char> line(commandLine.begin(), commandLine.end());
+  line.push_back('\0');
+  if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                      folder.c_str(), &startup, &process_))
+    process_ = PROCESS_INFORMATION{};
+  CloseHandle(nul);
+}
+
+WizardRun::~WizardRun() {
+  if (!process_.hProcess) return;
+  if (WaitForSingleObject(process_.hProcess, 0) != WAIT_OBJECT_0) {
+    TerminateProcess(process_.hProcess, 99);
+    WaitForSingleObject(process_.hProcess, 5000);
+  }
+  CloseHandle(process_.hThread);
+  CloseHandle(process_.hProcess);
+}
+
+struct WindowSearch {
+  DWORD processId;
+  HWND found;
+};
+
+static BOOL CALLBACK FindInstallerWindow(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<WindowSearch*>(param);
+  char name[64] = "";
+  GetClassNameA(window, name, sizeof name);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner == search->processId && strcmp(name, "installWindowClass") == 0) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND WizardRun::Window() const {
+  WindowSearch search = {process_.dwProcessId, nullptr};
+  if (process_.hProcess) EnumWindows(FindInstallerWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND WizardRun::WaitPage(const char* className, DWORD timeoutMs) const {
+  for (DWORD start = GetTickCount(); GetTickCount() - start < timeoutMs; Sleep(20)) {
+    HWND window = Window();
+    HWND page = window ? FindWindowExA(window, nullptr, className, nullptr) : nullptr;
+    if (page && IsWindowVisible(page)) return page;
+    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0) return nullptr;
+  }
+  return nullptr;
+}
+
+std::string WizardRun::PageClass() const {
+  HWND window = Window();
+  HWND page = window ? GetWindow(window, GW_CHILD) : nullptr;
+  char name[64] = "";
+  if (page) GetClassNameA(page, name, sizeof name);
+  return name;
+}
+
+struct ButtonSearch {
+  const char* caption;
+  HWND found;
+};
+
+static BOOL CALLBACK FindButton(HWND child, LPARAM param) {
+  auto* search = reinterpret_cast<ButtonSearch*>(param);
+  char name[64] = "", text[256] = "";
+  GetClassNameA(child, name, sizeof name);
+  GetWindowTextA(child, text, sizeof text);
+  if (_stricmp(name, "Button") == 0 && strcmp(text, search->caption) == 0) {
+    search->found = child;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+bool WizardRun::Click(HWND page, const char* caption) const {
+  ButtonSearch search = {caption, nullptr};
+  if (page) EnumChildWindows(page, FindButton, reinterpret_cast<LPARAM>(&search));
+  // Posted: a click that ends the process must not leave the caller waiting.
+  return search.found && PostMessageA(search.found, BM_CLICK, 0, 0);
+}
+
+std::string WizardRun::FocusCaption() const {
+  HWND window = Window();
+  if (!window) return "";
+  GUITHREADINFO thread = {};
+  thread.cbSize = sizeof thread;
+  char caption[256] = "";
+  if (GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &thread) && thread.hwndFocus)
+    GetWindowTextA(thread.hwndFocus, caption, sizeof caption);
+  return caption;
+}
+
+std::string WizardRun::ErrorText(HWND page) const {
+  // The page's record lives in the installer's memory; the property named by
+  // the global atom "windowAtom" holds its address there.
+  ATOM atom = GlobalFindAtomA("windowAtom");
+  void* info = atom ? GetPropA(page, MAKEINTATOM(atom)) : nullptr;
+  if (!info) return "<no record>";
+  char text[sizeof(WindowInfo::errorText)] = "";
+  SIZE_T got = 0;
+  if (!ReadProcessMemory(process_.hProcess,
+                         static_cast<char*>(info) + offsetof(WindowInfo, errorText), text,
+                         sizeof text, &got))
+    return "<unreadable>";
+  text[sizeof text - 1] = '\0';
+  return text;
+}
+
+bool WizardRun::PressAltX() const {
+  HWND window = Window();
+  if (!window) return false;
+  SetForegroundWindow(window);
+  for (DWORD start = GetTickCount(); GetForegroundWindow() != window; Sleep(20))
+    if (GetTickCount() - start > 5000) return false;
+  INPUT keys[4] = {};
+  const WORD codes[4] = {VK_MENU, 'X', 'X', VK_MENU};
+  for (int i = 0; i < 4; ++i) {
+    keys[i].type = INPUT_KEYBOARD;
+    keys[i].ki.wVk = codes[i];
+    keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+  }
+  return SendInput(4, keys, sizeof(INPUT)) == 4;
+}
+
+bool WizardRun::WaitExit(DWORD timeoutMs, DWORD* exitCode) {
+  if (!process_.hProcess) return false;
+  if (WaitForSingleObject(process_.hProcess, timeoutMs) != WAIT_OBJECT_0) {
+    TerminateProcess(process_.hProcess, 99);
+    WaitForSingleObject(process_.hProcess, 5000);
+    return false;
+  }
+  GetExitCodeProcess(process_.hProcess, exitCode);
+  return true;
+}
+
+HWND Press(const WizardRun& run, const char* pageClass, const char* caption,
+           const char* nextClass) {
+  HWND page = run.WaitPage(pageClass);
+  if (!page || !run.Click(page, caption)) return nullptr;
+  return run.WaitPage(nextClass);
+}
