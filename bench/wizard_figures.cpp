@@ -52,15 +52,17 @@ int CurrentPage() {
   return info ? info->currentPageNumber : -1;
 }
 
-// The program's own loop, until done() holds after a message; each() runs after
-// every message. The installing page's 10 ms timer keeps messages coming.
+// The program's own loop (each message handled as RunMessageLoop does), until
+// done() holds after a message; each() runs after every message. The installing
+// page's 10 ms timer keeps messages coming.
 bool PumpUntil(const std::function<bool()>& done, const std::function<void()>& each) {
   double start = NowMs();
   MSG msg;
   while (!done()) {
     if (NowMs() - start > kPassTimeoutMs) return false;
     if (GetMessageA(&msg, nullptr, 0, 0) <= 0) return false;
-    TranslateMessage(&msg);
+    if (IsQuitChord(msg, (GetKeyState(VK_MENU) & 0x8000) != 0)) return false;
+    if (msg.hwnd == installerWindow) TranslateMessage(&msg);
     DispatchMessageA(&msg);
     if (each) each();
   }
