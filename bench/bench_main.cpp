@@ -29,12 +29,16 @@ int main(int argc, char** argv) {
     Say("usage: bench_suite <work folder> [runs] [figure...]");
     return 2;
   }
-  BenchSettings settings = {argv[1], 5};
+  BenchSettings settings = {argv[1], 6};
   int first = 2;
   if (argc > 2 && atoi(argv[2]) > 0) {
-    settings.runs = atoi(argv[2]) < 5 ? 5 : atoi(argv[2]);  // never fewer than 5
+    settings.runs = atoi(argv[2]);
     first = 3;
   }
+  // At least 5, and an even number, so that each side goes first as often as
+  // the other (the first of a pair is often the slower).
+  if (settings.runs < 5) settings.runs = 5;
+  settings.runs += settings.runs % 2;
   if (!MakeFolder(settings.work)) {
     Say("cannot make the work folder %s", settings.work.c_str());
     return 2;

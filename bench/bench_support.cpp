@@ -26,6 +26,7 @@ bool RunPairs(int runs, const std::function<double()>& ours, const std::function
       a = ours();
     }
     if (a < 0 || b < 0) return false;
+    Say("  run %d: ours %.1f ms, baseline %.1f ms", i + 1, a, b);
     out->ours.push_back(a);
     out->baseline.push_back(b);
   }

@@ -105,9 +105,12 @@ static void CopyingFigure(const BenchSettings& settings, const char* figure, int
   std::string destination = host + "\\styles";
   std::string bareFolder = bareDestination + "\\styles";
 
+  // Large files leave the disk busy after their deletion; let it settle first.
+  const DWORD settleMs = bytes >= (64u << 20) ? 1500 : 0;
   auto ours = [&]() -> double {
     RemoveTree(destination);
     DeleteFileA((medium + "\\install.log").c_str());
+    Sleep(settleMs);
     double ms = TimePass(false);
     if (ms >= 0 && itemCount.load() != files) {
       Say("  handled %d files, expected %d", itemCount.load(), files);
@@ -118,6 +121,7 @@ static void CopyingFigure(const BenchSettings& settings, const char* figure, int
   };
   auto bare = [&]() -> double {
     RemoveTree(bareFolder);
+    Sleep(settleMs);
     double start = NowMs();
     int copied = BareCopyLoop(source.c_str(), bareFolder.c_str());
     double ms = NowMs() - start;

@@ -123,7 +123,7 @@ DWORD GdiObjects(bool* counted) {
     if (index > highest) highest = index;
   }
   for (HBRUSH brush : batch) DeleteObject(brush);
-  return highest;
+  return highest > kBatch ? highest - kBatch : 0;  // about the objects alive besides the batch
 }
 
 BOOL CALLBACK CountWindow(HWND window, LPARAM param) {
@@ -250,8 +250,8 @@ static void ObjectCounts(const std::string& medium, const std::string& destinati
                    lateGdi <= earlyGdi && lateUser <= earlyUser ? "yes" : "no"));
   if (!gdiCounted)
     EmitRow("note: GetGuiResources answers 0 under Wine: GDI is the high-water mark of the GDI "
-            "handle table that 4,000 fresh brushes reach, in the suite's own process running "
-            "the same wizard code (it grows only while objects stay undeleted).");
+            "handle table that 4,000 fresh brushes reach, less those 4,000, in the suite's own "
+            "process running the same wizard code (it grows only while objects stay undeleted).");
   if (!userCounted)
     EmitRow("note: USER objects cannot be had under Wine (GetGuiResources answers 0): the "
             "windows of the wizard's thread are counted instead.");
