@@ -149,6 +149,69 @@ std::string Mib(double bytes) {
   return text;
 }
 
+// The bare platform's repaint cycle: a plain window over the page whose 10 ms
+// timer invalidates the same band and whose paint only begins and ends.
+LRESULT CALLBACK RepaintFloorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_TIMER: {
+      RECT client;
+      GetClientRect(window, &client);
+      RECT band = {client.left, 62, client.right, 220};
+      InvalidateRect(window, &band, FALSE);
+      return 0;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      BeginPaint(window, &paint);
+      EndPaint(window, &paint);
+      return 0;
+    }
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// The UI thread's CPU share, in percent, while that cycle runs beside the same
+// pass headless; negative when the pass failed.
+double RepaintFloorShare() {
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASSEXA floorClass = {};
+    floorClass.cbSize = sizeof floorClass;
+    floorClass.lpfnWndProc = RepaintFloorProc;
+    floorClass.hInstance = GetModuleHandleA(nullptr);
+    floorClass.lpszClassName = "benchRepaintFloor";
+    registered = RegisterClassExA(&floorClass) != 0;
+  }
+  RECT client;
+  GetClientRect(installerWindow, &client);
+  HWND window = CreateWindowExA(0, "benchRepaintFloor", "", WS_CHILD | WS_VISIBLE, 0, 0,
+                                client.right, client.bottom, installerWindow, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+  if (!window) return -1;
+  SetTimer(window, 1, 10, nullptr);
+  DrainMessages();
+  countOnly.store(0);
+  installFailed.store(0);
+  itemCount.store(0);
+  workerDone.store(0);
+  FILETIME created, ended, kernelBefore, userBefore, kernelAfter, userAfter;
+  GetThreadTimes(GetCurrentThread(), &created, &ended, &kernelBefore, &userBefore);
+  double start = NowMs();
+  StartInstallerWorker();
+  bool done = PumpUntil([] { return workerDone.load(std::memory_order_acquire) == 1; }, nullptr);
+  double elapsed = NowMs() - start;
+  GetThreadTimes(GetCurrentThread(), &created, &ended, &kernelAfter, &userAfter);
+  KillTimer(window, 1);
+  DestroyWindow(window);
+  if (!done || installFailed.load() || elapsed <= 0) return -1;
+  auto ticks = [](const FILETIME& t) {
+    return (static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+  };
+  double cpuMs = static_cast<double>(ticks(kernelAfter) - ticks(kernelBefore) + ticks(userAfter) -
+                                     ticks(userBefore)) / 10000.0;
+  return 100.0 * cpuMs / elapsed;
+}
+
 }  // namespace
 
 void FigureWizardPass(const BenchSettings& settings) {
@@ -200,7 +263,25 @@ void FigureWizardPass(const BenchSettings& settings) {
   } else {
     EmitRow(RatioRow(figure, runs, 1.05));
     shares.erase(shares.begin());  // the warm-up
-    EmitRow(PlainRow(cpuFigure, Spread(shares, 2) + " %", "none", "-", "<= 5 %",
+    // Not a target, but it tells how much of the share is the platform's own
+    // repaint cycle: the same timer, band and (empty) paint beside the same pass.
+    std::vector<double> floor;
+    for (int i = 0; i < settings.runs; ++i) {
+      RemoveTree(destination);
+      DeleteFileA(log.c_str());
+      double share = RepaintFloorShare();
+      if (share < 0) break;
+      floor.push_back(share);
+    }
+    RemoveTree(destination);
+    std::string floorText = floor.size() == static_cast<size_t>(settings.runs)
+                                ? "bare repaint cycle: " + Spread(floor, 2) + " %"
+                                : "none";
+    std::vector<double> ratios;
+    for (size_t i = 0; i < shares.size() && i < floor.size(); ++i)
+      ratios.push_back(floor[i] > 0 ? shares[i] / floor[i] : 0);
+    EmitRow(PlainRow(cpuFigure, Spread(shares, 2) + " %", floorText,
+                     ratios.empty() ? "-" : Spread(ratios, 3), "<= 5 %",
                      Median(shares) <= 5.0 ? "yes" : "no"));
   }
   EndFigure(root);

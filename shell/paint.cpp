@@ -35,7 +35,6 @@ int CreateFontsAndColors() {
 
 int FillSolidRect(HDC dc, const RECT& rect, COLORREF colour) {
   HBRUSH brush = CreateSolidBrush(colour);
-  SelectObject(dc, brush);
   FillRect(dc, &rect, brush);
   SelectObject(dc, GetStockObject(NULL_BRUSH));
   DeleteObject(brush);
