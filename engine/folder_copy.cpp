@@ -67,7 +67,14 @@ int InstallFile(const char* name, const char* sourcePath, const char* destinatio
 
   if (strcmp(name, "ix") == 0) return 1;
   if (!CopyFileA(sourcePath, destinationPath, failIfExists)) return 0;
-  SetFileAttributesA(destinationPath, FILE_ATTRIBUTE_NORMAL);  // read-only or hidden sources
+  // Read-only, hidden or system sources give a plain file. Setting the attributes
+  // costs a handle and a server round trip per file under Wine (about a tenth of
+  // a small file's copy); reading them does not, so a copy that is already plain
+  // is left as it is.
+  DWORD attributes = GetFileAttributesA(destinationPath);
+  if (attributes == INVALID_FILE_ATTRIBUTES ||
+      (attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NORMAL)))
+    SetFileAttributesA(destinationPath, FILE_ATTRIBUTE_NORMAL);
   if (installLogFile) fprintf(installLogFile, "*%s\n", destinationPath);
   return 1;
 }

@@ -35,7 +35,6 @@ int CreateFontsAndColors() {
 
 int FillSolidRect(HDC dc, const RECT& rect, COLORREF colour) {
   HBRUSH brush = CreateSolidBrush(colour);
-  SelectObject(dc, brush);
   FillRect(dc, &rect, brush);
   SelectObject(dc, GetStockObject(NULL_BRUSH));
   DeleteObject(brush);
@@ -176,6 +175,10 @@ int PaintHeaderBand(HWND page, HDC dc, const char* title, const char* subtitle) 
   RECT client;
   GetClientRect(page, &client);
   const LONG l = client.left, t = client.top, r = client.right, b = client.bottom;
+  // A repaint that leaves the header out (the installing page's band, 100 times a
+  // second) would load the picture and draw all this only to have it clipped away.
+  RECT header = {l, t, r, t + kHeaderHeight + 2};
+  if (!RectVisible(dc, &header)) return 1;
   FillSolidRect(dc, RECT{l, t, r, t + kHeaderHeight}, kWhite);
   DrawEtchedLine(dc, RECT{l, t + kHeaderHeight, r, t + kHeaderHeight + 1});
 

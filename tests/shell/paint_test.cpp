@@ -205,6 +205,30 @@ TEST_F(Windows, HeaderBandWithoutPictureReportsAndStillDrawsTexts) {
   EXPECT_EQ(Grey(255), canvas.At(290, 5));
 }
 
+// A repaint whose clip leaves the header out (the installing page's band from
+// y 62 on) skips it whole: no picture is even loaded, so none can be missing.
+TEST_F(Windows, HeaderBandOutsideTheClipIsSkipped) {
+  state_->instance = GetModuleHandleA(nullptr);  // a load would report a missing picture
+  BoxWatcher watcher(AlwaysPress(IDOK));
+  Canvas canvas(300, 200);
+  IntersectClipRect(canvas.dc(), 0, 62, 300, 200);
+  PaintHeaderBand(host_.handle(), canvas.dc(), "Title", "Subtitle");
+  SelectClipRgn(canvas.dc(), nullptr);
+  EXPECT_TRUE(watcher.Boxes().empty());
+  EXPECT_TRUE(Empty(canvas.BoundsOf(Grey(255))));
+}
+
+// Its lowest row, the rule's highlight, still counts as the header.
+TEST_F(Windows, HeaderBandRuleAloneInTheClipIsDrawn) {
+  Canvas canvas(300, 200);
+  IntersectClipRect(canvas.dc(), 0, 61, 300, 62);
+  PaintHeaderBand(host_.handle(), canvas.dc(), "Title", "Subtitle");
+  SelectClipRgn(canvas.dc(), nullptr);
+  EXPECT_EQ(Highlight(), canvas.At(5, 61));
+  EXPECT_EQ(kBack, canvas.At(5, 60));
+  EXPECT_EQ(kBack, canvas.At(5, 62));
+}
+
 // Owner-drawn buttons, painted as WM_DRAWITEM would ask.
 class Buttons : public Windows {
  protected:

@@ -1,0 +1,48 @@
+#include "bench/baselines/bare_passes.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+int BareSizedListing(const char* folder, uint64_t* bytes) {
+  char pattern[1024];
+  snprintf(pattern, sizeof pattern, "%s\\*.*", folder);
+  WIN32_FIND_DATAA entry;
+  HANDLE listing = FindFirstFileA(pattern, &entry);
+  if (listing == INVALID_HANDLE_VALUE) return 0;
+  int count = 0;
+  do {
+    if (entry.cFileName[0] == '.') continue;
+    char path[1024];
+    snprintf(path, sizeof path, "%s\\%s", folder, entry.cFileName);
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (GetFileAttributesExA(path, GetFileExInfoStandard, &data))
+      *bytes += (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    ++count;
+  } while (FindNextFileA(listing, &entry));
+  FindClose(listing);
+  return count;
+}
+
+int BareCopyLoop(const char* source, const char* destination) {
+  CreateDirectoryA(destination, nullptr);
+  char pattern[1024];
+  snprintf(pattern, sizeof pattern, "%s\\*.*", source);
+  WIN32_FIND_DATAA entry;
+  HANDLE listing = FindFirstFileA(pattern, &entry);
+  if (listing == INVALID_HANDLE_VALUE) return 0;
+  int count = 0;
+  do {
+    if (entry.cFileName[0] == '.') continue;
+    char from[1024], to[1024];
+    snprintf(from, sizeof from, "%s\\%s", source, entry.cFileName);
+    snprintf(to, sizeof to, "%s\\%s", destination, entry.cFileName);
+    if (!CopyFileA(from, to, FALSE)) {
+      count = -1;
+      break;
+    }
+    ++count;
+  } while (FindNextFileA(listing, &entry));
+  FindClose(listing);
+  return count;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The bare platform work of the two passes, and nothing else: what the
+// installer's passes are measured against.
+#include <cstdint>
+
+// Lists folder\*.* with FindFirstFileA/FindNextFileA and asks the size of every
+// entry whose name does not begin with "." (GetFileAttributesExA). Returns the
+// number of entries sized and adds their sizes to *bytes.
+int BareSizedListing(const char* folder, uint64_t* bytes);
+
+// Creates destination and copies every entry of source\*.* whose name does not
+// begin with "." into it with CopyFileA, overwriting. Returns the number of files
+// copied, or -1 when a copy failed.
+int BareCopyLoop(const char* source, const char* destination);

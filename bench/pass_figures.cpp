@@ -1,0 +1,146 @@
+// The counting and copying passes, run headless on the installer worker exactly
+// as the pages drive them, against the bare listing and copy loops.
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "app/installer_state.h"
+#include "app/text.h"
+#include "bench/baselines/bare_passes.h"
+#include "bench/bench_support.h"
+#include "bench/figures.h"
+#include "bench/pass_support.h"
+#include "discovery/installations.h"
+#include "engine/worker.h"
+
+namespace {
+
+constexpr int kCountFilesPerFolder = 5000;  // 10,000 in the two source folders
+constexpr int kSmallFiles = 2000;
+constexpr uint64_t kSmallFileBytes = 64 * 1024;
+constexpr int kLargeFiles = 4;
+constexpr uint64_t kLargeFileBytes = 256ull * 1024 * 1024;
+
+}  // namespace
+
+void FigureCountingPass(const BenchSettings& settings) {
+  const char* figure = "counting pass, 10,000 small files, 3 destinations";
+  Say("%s: preparing", figure);
+  std::string root = settings.work + "\\count";
+  std::string medium = root + "\\medium";
+  std::string hosts = root + "\\hosts";
+  ForgetHosts();
+  RemoveTree(root);
+  bool ready = MakeFolder(root) && MakeFolder(medium) && MakeFolder(hosts) &&
+               MakeSourceFolder(medium + "\\styles_studio", "studio", kCountFilesPerFolder, 200, true) &&
+               MakeSourceFolder(medium + "\\styles_home", "home", kCountFilesPerFolder, 200, true) &&
+               // Destinations: the shared folder (build 2700), the Studio host's and
+               // the Home host's own folders (build 2500). The studio set goes to
+               // the first two, the home set to all three.
+               RegisterHost(kSkuStudio, hosts + "\\Studio", 2500) &&
+               RegisterHost(kSkuHome, hosts + "\\Home", 2500) &&
+               RegisterHost(kSkuHome, hosts + "\\Shared", 2700) && UseMedium(medium);
+  if (!ready || installerState->commonDataCount != 1) {
+    EmitRow(PlainRow(figure, "could not prepare the medium", "", "", "<= 1.10", "n/a"));
+    EndFigure(root);
+    return;
+  }
+  const int visits = 5 * kCountFilesPerFolder;
+  std::string studio = medium + "\\styles_studio";
+  std::string home = medium + "\\styles_home";
+  uint64_t bareBytes = 0;
+
+  auto ours = [&]() -> double {
+    DeleteFileA((medium + "\\install.log").c_str());
+    double ms = TimePass(true);
+    if (ms >= 0 && installerState->fileCount != visits) {
+      Say("  counted %d files, expected %d", installerState->fileCount, visits);
+      return -1;
+    }
+    return ms;
+  };
+  auto bare = [&]() -> double {
+    bareBytes = 0;
+    double start = NowMs();
+    int seen = 0;
+    for (int i = 0; i < 2; ++i) seen += BareSizedListing(studio.c_str(), &bareBytes);
+    for (int i = 0; i < 3; ++i) seen += BareSizedListing(home.c_str(), &bareBytes);
+    double ms = NowMs() - start;
+    return seen == visits ? ms : -1;
+  };
+  Say("%s: running", figure);
+  PairedRuns runs;
+  if (!RunPairs(settings.runs, ours, bare, &runs)) {
+    EmitRow(PlainRow(figure, "a run failed", "", "", "<= 1.10", "n/a"));
+  } else if (static_cast<uint64_t>(installerState->requiredBytes) != bareBytes) {
+    EmitRow(PlainRow(figure, "sizes differ from the baseline's", "", "", "<= 1.10", "n/a"));
+  } else {
+    EmitRow(RatioRow(figure, runs, 1.10));
+  }
+  EndFigure(root);
+}
+
+// One Studio host of build 2500 takes styles_studio into its own styles folder;
+// there is no styles_home. Every run copies into a fresh folder.
+static void CopyingFigure(const BenchSettings& settings, const char* figure, int files,
+                          uint64_t bytes) {
+  Say("%s: preparing", figure);
+  std::string root = settings.work + "\\copy";
+  std::string medium = root + "\\medium";
+  std::string host = root + "\\Studio";
+  std::string bareDestination = root + "\\bare";
+  ForgetHosts();
+  RemoveTree(root);
+  bool ready = MakeFolder(root) && MakeFolder(medium) &&
+               MakeSourceFolder(medium + "\\styles_studio", "style", files, bytes, false) &&
+               RegisterHost(kSkuStudio, host, 2500) && MakeFolder(bareDestination) &&
+               UseMedium(medium);
+  if (!ready) {
+    EmitRow(PlainRow(figure, "could not prepare the medium", "", "", "<= 1.05", "n/a"));
+    EndFigure(root);
+    return;
+  }
+  std::string source = medium + "\\styles_studio";
+  std::string destination = host + "\\styles";
+  std::string bareFolder = bareDestination + "\\styles";
+
+  // Large files leave the disk busy after their deletion; let it settle first.
+  const DWORD settleMs = bytes >= (64u << 20) ? 1500 : 0;
+  auto ours = [&]() -> double {
+    RemoveTree(destination);
+    DeleteFileA((medium + "\\install.log").c_str());
+    Sleep(settleMs);
+    double ms = TimePass(false);
+    if (ms >= 0 && itemCount.load() != files) {
+      Say("  handled %d files, expected %d", itemCount.load(), files);
+      return -1;
+    }
+    RemoveTree(destination);  // keeps the disk use at one copy
+    return ms;
+  };
+  auto bare = [&]() -> double {
+    RemoveTree(bareFolder);
+    Sleep(settleMs);
+    double start = NowMs();
+    int copied = BareCopyLoop(source.c_str(), bareFolder.c_str());
+    double ms = NowMs() - start;
+    RemoveTree(bareFolder);
+    return copied == files ? ms : -1;
+  };
+  Say("%s: running", figure);
+  PairedRuns runs;
+  if (!RunPairs(settings.runs, ours, bare, &runs))
+    EmitRow(PlainRow(figure, "a run failed", "", "", "<= 1.05", "n/a"));
+  else
+    EmitRow(RatioRow(figure, runs, 1.05));
+  EndFigure(root);
+}
+
+void FigureCopyingPassSmallFiles(const BenchSettings& settings) {
+  CopyingFigure(settings, "copying pass, 2,000 files of 64 KiB", kSmallFiles, kSmallFileBytes);
+}
+
+void FigureCopyingPassLargeFiles(const BenchSettings& settings) {
+  CopyingFigure(settings, "copying pass, 4 files of 256 MiB", kLargeFiles, kLargeFileBytes);
+}

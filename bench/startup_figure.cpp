@@ -1,0 +1,101 @@
+// Start-up: from CreateProcess until the first page's window is visible and has
+// been painted, for setup.exe and for the minimal window program. "Painted" is
+// read from outside, the same way for both: the window is visible and its update
+// region is empty, which only a finished WM_PAINT (BeginPaint/EndPaint) makes so.
+#include <windows.h>
+
+#include <cstring>
+
+#include "bench/bench_support.h"
+#include "bench/figures.h"
+
+namespace {
+
+constexpr double kTimeoutMs = 20000;
+
+struct Target {
+  const char* topClass;
+  const char* pageClass;  // a child of the top window, or null: the top window itself
+};
+
+HWND FindPainted(const Target& target, DWORD processId) {
+  HWND top = FindWindowA(target.topClass, nullptr);
+  if (!top) return nullptr;
+  DWORD owner = 0;
+  GetWindowThreadProcessId(top, &owner);
+  if (owner != processId) return nullptr;
+  HWND window = target.pageClass ? FindWindowExA(top, nullptr, target.pageClass, nullptr) : top;
+  if (!window || !IsWindowVisible(window)) return nullptr;
+  return GetUpdateRect(window, nullptr, FALSE) ? nullptr : window;
+}
+
+// Milliseconds until the target is painted, or -1.
+double TimeStart(const std::string& exe, const std::string& folder, const Target& target) {
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  std::string commandLine = "\"" + exe + "\"";
+  double start = NowMs();
+  if (!CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                      folder.c_str(), &startup, &process)) {
+    Say("  could not start %s (error %lu)", exe.c_str(), GetLastError());
+    return -1;
+  }
+  double elapsed = -1;
+  while (NowMs() - start < kTimeoutMs) {
+    if (FindPainted(target, process.dwProcessId)) {
+      elapsed = NowMs() - start;
+      break;
+    }
+    if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0) break;  // ended early
+    Sleep(1);
+  }
+  TerminateProcess(process.hProcess, 0);
+  WaitForSingleObject(process.hProcess, 5000);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  if (elapsed < 0) Say("  %s showed no painted window", exe.c_str());
+  return elapsed;
+}
+
+bool WriteText(const std::string& path, const char* text) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  bool ok = WriteFile(file, text, static_cast<DWORD>(strlen(text)), &written, nullptr);
+  CloseHandle(file);
+  return ok;
+}
+
+}  // namespace
+
+void FigureStartUp(const BenchSettings& settings) {
+  const char* figure = "start-up: process start to the welcome page painted";
+  Say("%s: preparing", figure);
+  std::string folder = settings.work + "\\startup";
+  RemoveTree(folder);
+  std::string setup = folder + "\\setup.exe";
+  std::string minimal = folder + "\\minimal_window.exe";
+  bool ready = MakeFolder(folder) &&
+               CopyFileA((ModuleFolder() + "\\setup.exe").c_str(), setup.c_str(), FALSE) &&
+               CopyFileA((ModuleFolder() + "\\minimal_window.exe").c_str(), minimal.c_str(),
+                         FALSE) &&
+               WriteText(folder + "\\setup.vsf", "title=Benchmark\r\nvolumeName=Benchmark\r\n") &&
+               WriteText(folder + "\\license.txt", "Terms.\r\n");
+  if (!ready) {
+    EmitRow(PlainRow(figure, "could not prepare the medium", "", "", "<= 1.30", "n/a"));
+    RemoveTree(folder);
+    return;
+  }
+  const Target wizard = {"installWindowClass", "step1WindowClass"};
+  const Target bare = {"minimalBaselineWindow", nullptr};
+  Say("%s: running", figure);
+  PairedRuns runs;
+  if (!RunPairs(settings.runs, [&] { return TimeStart(setup, folder, wizard); },
+                [&] { return TimeStart(minimal, folder, bare); }, &runs))
+    EmitRow(PlainRow(figure, "a run failed", "", "", "<= 1.30", "n/a"));
+  else
+    EmitRow(RatioRow(figure, runs, 1.30));
+  RemoveTree(folder);
+}

@@ -1,0 +1,524 @@
+// The wizard's own cost: the copying pass with the installing page repainting
+// every 10 ms against the same pass headless, the UI thread's CPU meanwhile, and
+// what a 10,000-file pass does to memory and to GDI and USER objects.
+//
+// The first figures run the wizard inside the suite (the same code as
+// setup.exe, with its resources linked in), so that the pass can be timed and
+// the UI thread's times read. Memory is read from a real setup.exe driven
+// through its pages.
+#include <windows.h>
+
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+#include "app/entry.h"
+#include "app/installer_state.h"
+#include "app/text.h"
+#include "bench/bench_support.h"
+#include "bench/figures.h"
+#include "bench/pass_support.h"
+#include "discovery/installations.h"
+#include "engine/worker.h"
+#include "shell/installer_window.h"
+#include "shell/paint.h"
+
+namespace {
+
+constexpr int kWizardFiles = 2000;
+constexpr uint64_t kWizardFileBytes = 64 * 1024;
+constexpr int kManyFilesPerFolder = 5000;  // 10,000 in the two source folders
+constexpr double kPassTimeoutMs = 300000;
+
+// Start-up as setup.exe does it, in this process; the welcome page is shown.
+bool StartWizard() {
+  static bool tried = false;
+  if (tried) return installerWindow != nullptr;
+  tried = true;
+  installerState->instance = GetModuleHandleA(nullptr);
+  TextCopy(installerState->volumeName, "Benchmark");
+  InitControlLibraries();
+  windowAtom = GlobalAddAtomA("windowAtom");
+  tabChainAtom = GlobalAddAtomA("tabChainAtom");
+  CreateFontsAndColors();
+  return CreateInstallerWindow() == 1;
+}
+
+int CurrentPage() {
+  InstallerWindowInfo* info = InstallerInfo();
+  return info ? info->currentPageNumber : -1;
+}
+
+// The program's own loop (each message handled as RunMessageLoop does), until
+// done() holds after a message; each() runs after every message. The installing
+// page's 10 ms timer keeps messages coming.
+bool PumpUntil(const std::function<bool()>& done, const std::function<void()>& each) {
+  double start = NowMs();
+  MSG msg;
+  while (!done()) {
+    if (NowMs() - start > kPassTimeoutMs) return false;
+    if (GetMessageA(&msg, nullptr, 0, 0) <= 0) return false;
+    if (IsQuitChord(msg, (GetKeyState(VK_MENU) & 0x8000) != 0)) return false;
+    if (msg.hwnd == installerWindow) TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+    if (each) each();
+  }
+  return true;
+}
+
+// Handles what is waiting (a page's first paint) and returns.
+void DrainMessages() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+// One copying pass through the installing page: from the page switch until the
+// page has gone on to the next. Negative when the pass did not end on the
+// complete page.
+double TimeWizardPass(const std::function<void()>& each, double* uiCpuMs) {
+  FILETIME created, ended, kernelBefore, userBefore, kernelAfter, userAfter;
+  GetThreadTimes(GetCurrentThread(), &created, &ended, &kernelBefore, &userBefore);
+  double start = NowMs();
+  ShowPage(kPageInstalling);
+  InstallerWindowInfo* info = InstallerInfo();
+  if (!info || !info->currentPage) {
+    Say("  there is no installing page");
+    return -1;
+  }
+  bool ended_ = PumpUntil([] { return CurrentPage() != kPageInstalling; }, each);
+  double elapsed = NowMs() - start;
+  GetThreadTimes(GetCurrentThread(), &created, &ended, &kernelAfter, &userAfter);
+  auto ticks = [](const FILETIME& t) {
+    return (static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+  };
+  if (uiCpuMs)
+    *uiCpuMs = static_cast<double>(ticks(kernelAfter) - ticks(kernelBefore) + ticks(userAfter) -
+                                   ticks(userBefore)) / 10000.0;
+  if (!ended_ || CurrentPage() != kPageComplete || installFailed.load()) {
+    Say("  the wizard's pass ended on page %d: %s", CurrentPage(), failureMessage);
+    return -1;
+  }
+  return elapsed;
+}
+
+// GDI objects of this process: GetGuiResources where the platform counts them;
+// Wine answers 0, so then the high-water mark of the GDI handle table that a
+// batch of fresh brushes reaches (it grows only while objects stay undeleted).
+DWORD GdiObjects(bool* counted) {
+  DWORD count = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+  *counted = count != 0;
+  if (count) return count;
+  constexpr int kBatch = 4000;
+  static HBRUSH batch[kBatch];
+  DWORD highest = 0;
+  for (HBRUSH& brush : batch) {
+    brush = CreateSolidBrush(RGB(9, 9, 9));
+    DWORD index = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(brush) & 0xFFFF);
+    if (index > highest) highest = index;
+  }
+  for (HBRUSH brush : batch) DeleteObject(brush);
+  return highest > kBatch ? highest - kBatch : 0;  // about the objects alive besides the batch
+}
+
+BOOL CALLBACK CountWindow(HWND window, LPARAM param) {
+  ++*reinterpret_cast<DWORD*>(param);
+  EnumChildWindows(window, CountWindow, param);
+  return TRUE;
+}
+
+// USER objects: GetGuiResources where it counts; else the windows of this
+// thread, which are the USER objects the pages make.
+DWORD UserObjects(bool* counted) {
+  DWORD count = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+  *counted = count != 0;
+  if (count) return count;
+  DWORD windows = 0;
+  EnumThreadWindows(GetCurrentThreadId(), CountWindow, reinterpret_cast<LPARAM>(&windows));
+  return windows;
+}
+
+std::string Mib(double bytes) {
+  char text[32];
+  snprintf(text, sizeof text, "%.2f MiB", bytes / (1024.0 * 1024.0));
+  return text;
+}
+
+// The bare platform's repaint cycle: a plain window over the page whose 10 ms
+// timer invalidates the same band and whose paint only begins and ends.
+LRESULT CALLBACK RepaintFloorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_TIMER: {
+      RECT client;
+      GetClientRect(window, &client);
+      RECT band = {client.left, 62, client.right, 220};
+      InvalidateRect(window, &band, FALSE);
+      return 0;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      BeginPaint(window, &paint);
+      EndPaint(window, &paint);
+      return 0;
+    }
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// The UI thread's CPU share, in percent, while that cycle runs beside the same
+// pass headless; negative when the pass failed.
+double RepaintFloorShare() {
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASSEXA floorClass = {};
+    floorClass.cbSize = sizeof floorClass;
+    floorClass.lpfnWndProc = RepaintFloorProc;
+    floorClass.hInstance = GetModuleHandleA(nullptr);
+    floorClass.lpszClassName = "benchRepaintFloor";
+    registered = RegisterClassExA(&floorClass) != 0;
+  }
+  RECT client;
+  GetClientRect(installerWindow, &client);
+  HWND window = CreateWindowExA(0, "benchRepaintFloor", "", WS_CHILD | WS_VISIBLE, 0, 0,
+                                client.right, client.bottom, installerWindow, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+  if (!window) return -1;
+  SetTimer(window, 1, 10, nullptr);
+  DrainMessages();
+  countOnly.store(0);
+  installFailed.store(0);
+  itemCount.store(0);
+  workerDone.store(0);
+  FILETIME created, ended, kernelBefore, userBefore, kernelAfter, userAfter;
+  GetThreadTimes(GetCurrentThread(), &created, &ended, &kernelBefore, &userBefore);
+  double start = NowMs();
+  StartInstallerWorker();
+  bool done = PumpUntil([] { return workerDone.load(std::memory_order_acquire) == 1; }, nullptr);
+  double elapsed = NowMs() - start;
+  GetThreadTimes(GetCurrentThread(), &created, &ended, &kernelAfter, &userAfter);
+  KillTimer(window, 1);
+  DestroyWindow(window);
+  if (!done || installFailed.load() || elapsed <= 0) return -1;
+  auto ticks = [](const FILETIME& t) {
+    return (static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+  };
+  double cpuMs = static_cast<double>(ticks(kernelAfter) - ticks(kernelBefore) + ticks(userAfter) -
+                                     ticks(userBefore)) / 10000.0;
+  return 100.0 * cpuMs / elapsed;
+}
+
+}  // namespace
+
+void FigureWizardPass(const BenchSettings& settings) {
+  const char* figure = "wizard's copying pass (installing page repainting every 10 ms) vs headless";
+  const char* cpuFigure = "UI thread CPU while the installing page repaints, per second of pass";
+  Say("%s: preparing", figure);
+  std::string root = settings.work + "\\wizard";
+  std::string medium = root + "\\medium";
+  std::string host = root + "\\Studio";
+  ForgetHosts();
+  RemoveTree(root);
+  bool ready = MakeFolder(root) && MakeFolder(medium) &&
+               MakeSourceFolder(medium + "\\styles_studio", "style", kWizardFiles,
+                                kWizardFileBytes, false) &&
+               RegisterHost(kSkuStudio, host, 2500) && UseMedium(medium) && StartWizard();
+  if (!ready) {
+    EmitRow(PlainRow(figure, "could not prepare the medium or the wizard", "", "", "<= 1.05",
+                     "n/a"));
+    EndFigure(root);
+    return;
+  }
+  std::string destination = host + "\\styles";
+  std::string log = medium + "\\install.log";
+  std::vector<double> shares;
+
+  auto wizard = [&]() -> double {
+    RemoveTree(destination);
+    DeleteFileA(log.c_str());
+    double cpuMs = 0;
+    double ms = TimeWizardPass(nullptr, &cpuMs);
+    if (ms > 0) shares.push_back(100.0 * cpuMs / ms);
+    if (ms >= 0 && itemCount.load() != kWizardFiles) return -1;
+    RemoveTree(destination);
+    return ms;
+  };
+  auto headless = [&]() -> double {
+    RemoveTree(destination);
+    DeleteFileA(log.c_str());
+    double ms = TimePass(false);
+    if (ms >= 0 && itemCount.load() != kWizardFiles) return -1;
+    RemoveTree(destination);
+    return ms;
+  };
+  Say("%s: running", figure);
+  PairedRuns runs;
+  if (!RunPairs(settings.runs, wizard, headless, &runs)) {
+    EmitRow(PlainRow(figure, "a run failed", "", "", "<= 1.05", "n/a"));
+    EmitRow(PlainRow(cpuFigure, "a run failed", "none", "-", "<= 5 %", "n/a"));
+  } else {
+    EmitRow(RatioRow(figure, runs, 1.05));
+    shares.erase(shares.begin());  // the warm-up
+    // Not a target, but it tells how much of the share is the platform's own
+    // repaint cycle: the same timer, band and (empty) paint beside the same pass.
+    std::vector<double> floor;
+    for (int i = 0; i < settings.runs; ++i) {
+      RemoveTree(destination);
+      DeleteFileA(log.c_str());
+      double share = RepaintFloorShare();
+      if (share < 0) break;
+      floor.push_back(share);
+    }
+    RemoveTree(destination);
+    std::string floorText = floor.size() == static_cast<size_t>(settings.runs)
+                                ? "bare repaint cycle: " + Spread(floor, 2) + " %"
+                                : "none";
+    std::vector<double> ratios;
+    for (size_t i = 0; i < shares.size() && i < floor.size(); ++i)
+      ratios.push_back(floor[i] > 0 ? shares[i] / floor[i] : 0);
+    EmitRow(PlainRow(cpuFigure, Spread(shares, 2) + " %", floorText,
+                     ratios.empty() ? "-" : Spread(ratios, 3), "<= 5 %",
+                     Median(shares) <= 5.0 ? "yes" : "no"));
+  }
+  EndFigure(root);
+}
+
+// GDI and USER objects of the wizard during a 10,000-file pass, in this process.
+static void ObjectCounts(const std::string& medium, const std::string& destination) {
+  const char* figure = "GDI and USER objects during a 10,000-file copying pass";
+  const char* target = "no growth with the number of files";
+  if (!UseMedium(medium) || !StartWizard()) {
+    EmitRow(PlainRow(figure, "could not start the wizard", "", "", target, "n/a"));
+    return;
+  }
+  RemoveTree(destination);
+  DeleteFileA((medium + "\\install.log").c_str());
+  // The welcome page again, as at start-up.
+  ShowPage(kPageWelcome);
+  DrainMessages();
+  bool gdiCounted = false, userCounted = false;
+  DWORD welcomeGdi = GdiObjects(&gdiCounted), welcomeUser = UserObjects(&userCounted);
+
+  const int total = 2 * kManyFilesPerFolder;
+  DWORD earlyGdi = 0, earlyUser = 0, lateGdi = 0, lateUser = 0;
+  auto sample = [&]() {
+    int done = itemCount.load();
+    if (!earlyGdi && done >= total / 10 && CurrentPage() == kPageInstalling) {
+      earlyGdi = GdiObjects(&gdiCounted);
+      earlyUser = UserObjects(&userCounted);
+    } else if (!lateGdi && done >= total * 9 / 10 && CurrentPage() == kPageInstalling) {
+      lateGdi = GdiObjects(&gdiCounted);
+      lateUser = UserObjects(&userCounted);
+    }
+  };
+  Say("%s: running", figure);
+  double ms = TimeWizardPass(sample, nullptr);
+  if (ms < 0 || !earlyGdi || !lateGdi) {
+    EmitRow(PlainRow(figure, "the pass failed or ended before it was sampled", "", "", target,
+                     "n/a"));
+    return;
+  }
+  char ours[160], baseline[96];
+  snprintf(ours, sizeof ours, "GDI %lu at 1,000 files, %lu at 9,000; USER %lu, %lu",
+           earlyGdi, lateGdi, earlyUser, lateUser);
+  snprintf(baseline, sizeof baseline, "welcome page: GDI %lu, USER %lu", welcomeGdi,
+           welcomeUser);
+  EmitRow(PlainRow(figure, ours, baseline, "-", target,
+                   lateGdi <= earlyGdi && lateUser <= earlyUser ? "yes" : "no"));
+  if (!gdiCounted)
+    EmitRow("note: GetGuiResources answers 0 under Wine: GDI is the high-water mark of the GDI "
+            "handle table that 4,000 fresh brushes reach, less those 4,000, in the suite's own "
+            "process running the same wizard code (it grows only while objects stay undeleted).");
+  if (!userCounted)
+    EmitRow("note: USER objects cannot be had under Wine (GetGuiResources answers 0): the "
+            "windows of the wizard's thread are counted instead.");
+}
+
+namespace {
+
+struct PageSearch {
+  DWORD processId;
+  const char* className;
+  HWND found;
+};
+
+BOOL CALLBACK FindPageChild(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<PageSearch*>(param);
+  char name[64];
+  if (GetClassNameA(window, name, sizeof name) && strcmp(name, search->className) == 0 &&
+      IsWindowVisible(window)) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND FindPage(DWORD processId, const char* className) {
+  HWND top = nullptr;
+  while ((top = FindWindowExA(nullptr, top, "installWindowClass", nullptr)) != nullptr) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(top, &owner);
+    if (owner != processId) continue;
+    PageSearch search = {processId, className, nullptr};
+    EnumChildWindows(top, FindPageChild, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+  }
+  return nullptr;
+}
+
+HWND WaitForPage(DWORD processId, const char* className, double timeoutMs,
+                 const std::function<void()>& each) {
+  double start = NowMs();
+  while (NowMs() - start < timeoutMs) {
+    HWND page = FindPage(processId, className);
+    if (page) return page;
+    if (!FindWindowExA(nullptr, nullptr, "installWindowClass", nullptr)) return nullptr;
+    if (each) each();
+    Sleep(10);
+  }
+  return nullptr;
+}
+
+bool Click(HWND page, const char* caption) {
+  HWND button = FindWindowExA(page, nullptr, "Button", caption);
+  if (!button) return false;
+  PostMessageA(button, BM_CLICK, 0, 0);
+  return true;
+}
+
+SIZE_T PrivateBytes(HANDLE process, SIZE_T* peak) {
+  PROCESS_MEMORY_COUNTERS_EX counters = {};
+  counters.cb = sizeof counters;
+  if (!GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                            sizeof counters))
+    return 0;
+  // PagefileUsage is the private commit charge; Wine leaves PrivateUsage at 0.
+  if (peak) *peak = counters.PeakPagefileUsage;
+  return counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
+}
+
+bool WriteText(const std::string& path, const char* text) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  bool ok = WriteFile(file, text, static_cast<DWORD>(strlen(text)), &written, nullptr);
+  CloseHandle(file);
+  return ok;
+}
+
+}  // namespace
+
+// Private memory of a real setup.exe: at the welcome page, then sampled every
+// 10 ms through a 10,000-file copying pass.
+static void SetupMemory(const std::string& medium, const std::string& destination) {
+  const char* figure = "peak private memory of setup.exe during a 10,000-file copying pass";
+  const char* target = "no growth with the number of files";
+  std::string setup = medium + "\\setup.exe";
+  RemoveTree(destination);
+  DeleteFileA((medium + "\\install.log").c_str());
+  if (!CopyFileA((ModuleFolder() + "\\setup.exe").c_str(), setup.c_str(), FALSE) ||
+      !WriteText(medium + "\\setup.vsf", "title=Benchmark\r\nvolumeName=Benchmark\r\n") ||
+      !WriteText(medium + "\\license.txt", "Terms.\r\n")) {
+    EmitRow(PlainRow(figure, "could not prepare the medium", "", "", target, "n/a"));
+    return;
+  }
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  std::string commandLine = "\"" + setup + "\"";
+  if (!CreateProcessA(setup.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                      medium.c_str(), &startup, &process)) {
+    EmitRow(PlainRow(figure, "could not start setup.exe", "", "", target, "n/a"));
+    return;
+  }
+  Say("%s: running", figure);
+  DWORD id = process.dwProcessId;
+  std::vector<std::pair<double, SIZE_T>> samples;
+  auto sample = [&]() { samples.push_back({NowMs(), PrivateBytes(process.hProcess, nullptr)}); };
+  const char* failure = nullptr;
+  SIZE_T welcome = 0, peak = 0;
+  double passStart = 0, passEnd = 0;
+  HWND page = WaitForPage(id, "step1WindowClass", 20000, nullptr);
+  if (!page) failure = "no welcome page";
+  if (!failure) {
+    Sleep(300);  // settled after the first paint
+    welcome = PrivateBytes(process.hProcess, nullptr);
+    if (!Click(page, "Next")) failure = "no Next on the welcome page";
+  }
+  if (!failure && !((page = WaitForPage(id, "step2WindowClass", 20000, nullptr)) &&
+                    Click(page, "I Agree")))
+    failure = "no I Agree on the terms page";
+  if (!failure && !((page = WaitForPage(id, "step6WindowClass", 120000, nullptr)) &&
+                    Click(page, "Install Now")))
+    failure = "no Install Now on the ready page";
+  if (!failure) {
+    passStart = NowMs();
+    if (!WaitForPage(id, "step8WindowClass", kPassTimeoutMs, [&] {
+          sample();
+          Sleep(0);
+        }))
+      failure = "the pass did not reach the complete page";
+    passEnd = NowMs();
+    PrivateBytes(process.hProcess, &peak);
+  }
+  TerminateProcess(process.hProcess, 0);
+  WaitForSingleObject(process.hProcess, 5000);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  if (failure || samples.size() < 4) {
+    EmitRow(PlainRow(figure, failure ? failure : "too few samples", "", "", target, "n/a"));
+    return;
+  }
+  // The first and the last tenth of the pass: equal when nothing grows per file.
+  SIZE_T early = 0, late = 0, highest = 0;
+  double span = passEnd - passStart;
+  for (const auto& s : samples) {
+    highest = std::max(highest, s.second);
+    if (s.first - passStart <= span / 10) early = std::max(early, s.second);
+    if (s.first - passStart >= span * 9 / 10) late = std::max(late, s.second);
+  }
+  peak = std::max(peak, highest);
+  std::string ours = "peak " + Mib(static_cast<double>(peak)) + "; first tenth of the pass " +
+                     Mib(static_cast<double>(early)) + ", last tenth " +
+                     Mib(static_cast<double>(late));
+  char ratio[32];
+  snprintf(ratio, sizeof ratio, "%.3f", welcome ? static_cast<double>(peak) / welcome : 0.0);
+  // Heap noise aside (64 KiB), the end of the pass holds no more than its start.
+  bool met = late <= early + 64 * 1024;
+  EmitRow(PlainRow(figure, ours, "welcome page " + Mib(static_cast<double>(welcome)), ratio,
+                   target, met ? "yes" : "no"));
+}
+
+void FigureWizardResources(const BenchSettings& settings) {
+  Say("memory and objects over 10,000 files: preparing");
+  std::string root = settings.work + "\\many";
+  std::string medium = root + "\\medium";
+  std::string host = root + "\\Studio";
+  ForgetHosts();
+  RemoveTree(root);
+  // One Studio host of build 2500 takes both source folders into its own folder.
+  bool ready = MakeFolder(root) && MakeFolder(medium) &&
+               MakeSourceFolder(medium + "\\styles_studio", "studio", kManyFilesPerFolder, 200,
+                                true) &&
+               MakeSourceFolder(medium + "\\styles_home", "home", kManyFilesPerFolder, 200,
+                                true) &&
+               RegisterHost(kSkuStudio, host, 2500);
+  if (!ready) {
+    EmitRow(PlainRow("memory and objects over 10,000 files", "could not prepare the medium", "",
+                     "", "", "n/a"));
+    EndFigure(root);
+    return;
+  }
+  ObjectCounts(medium, host + "\\styles");
+  SetupMemory(medium, host + "\\styles");
+  EndFigure(root);
+}
+
+void EndWizard() {
+  if (installerWindow) DestroyWindow(installerWindow);
+}
