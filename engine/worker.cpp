@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include <cstdarg>
-#include <mutex>
 
 #include "app/report.h"
 #include "app/text.h"
@@ -26,7 +25,8 @@ WorkerThreadStarter startWorkerThread = _beginthread;
 static std::atomic<int> workerRunning{0};
 
 static char statusText[kStatusTextSize];
-static std::mutex statusTextLock;
+// A slim lock: std::mutex would pull most of the C++ runtime into setup.exe.
+static SRWLOCK statusTextLock = SRWLOCK_INIT;
 
 void SetStatusText(const char* format, ...) {
   // Formatted outside the lock, so the UI thread waits only for the copy.
@@ -35,13 +35,15 @@ void SetStatusText(const char* format, ...) {
   va_start(args, format);
   TextFormatV(text, sizeof text, format, args);
   va_end(args);
-  std::lock_guard<std::mutex> hold(statusTextLock);
+  AcquireSRWLockExclusive(&statusTextLock);
   TextCopy(statusText, text);
+  ReleaseSRWLockExclusive(&statusTextLock);
 }
 
 void CopyStatusText(char* out, size_t size) {
-  std::lock_guard<std::mutex> hold(statusTextLock);
+  AcquireSRWLockShared(&statusTextLock);
   TextCopy(out, size, statusText);
+  ReleaseSRWLockShared(&statusTextLock);
 }
 
 static void __cdecl WorkerThreadMain(void*) {
