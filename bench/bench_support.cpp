@@ -147,6 +147,23 @@ bool RemoveTree(const std::string& path) {
   return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
 }
 
+static bool WriteText(const std::string& path, const char* text) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  bool ok = WriteFile(file, text, static_cast<DWORD>(strlen(text)), &written, nullptr);
+  CloseHandle(file);
+  return ok && written == strlen(text);
+}
+
+bool LayOutMedium(const std::string& folder) {
+  return CopyFileA((ModuleFolder() + "\\setup.exe").c_str(), (folder + "\\setup.exe").c_str(),
+                   FALSE) &&
+         WriteText(folder + "\\setup.vsf", "title=Benchmark\r\nvolumeName=Benchmark\r\n") &&
+         WriteText(folder + "\\license.txt", "Terms.\r\n");
+}
+
 std::vector<std::string> ListFolder(const std::string& folder) {
   std::vector<std::string> names;
   WIN32_FIND_DATAA entry;

@@ -51,6 +51,9 @@ bool MakeFolder(const std::string& path);
 // A file of exactly `bytes` bytes of a pattern that depends on seed.
 bool WriteFileOfSize(const std::string& path, uint64_t bytes, unsigned seed);
 bool RemoveTree(const std::string& path);
+// A setup medium for a real setup.exe in folder: the executable, its setup
+// description and terms.
+bool LayOutMedium(const std::string& folder);
 // Names in the folder, without those that begin with ".".
 std::vector<std::string> ListFolder(const std::string& folder);
 

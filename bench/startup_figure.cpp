@@ -58,16 +58,6 @@ double TimeStart(const std::string& exe, const std::string& folder, const Target
   return elapsed;
 }
 
-bool WriteText(const std::string& path, const char* text) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  bool ok = WriteFile(file, text, static_cast<DWORD>(strlen(text)), &written, nullptr);
-  CloseHandle(file);
-  return ok;
-}
-
 }  // namespace
 
 void FigureStartUp(const BenchSettings& settings) {
@@ -78,11 +68,9 @@ void FigureStartUp(const BenchSettings& settings) {
   std::string setup = folder + "\\setup.exe";
   std::string minimal = folder + "\\minimal_window.exe";
   bool ready = MakeFolder(folder) &&
-               CopyFileA((ModuleFolder() + "\\setup.exe").c_str(), setup.c_str(), FALSE) &&
+               LayOutMedium(folder) &&
                CopyFileA((ModuleFolder() + "\\minimal_window.exe").c_str(), minimal.c_str(),
-                         FALSE) &&
-               WriteText(folder + "\\setup.vsf", "title=Benchmark\r\nvolumeName=Benchmark\r\n") &&
-               WriteText(folder + "\\license.txt", "Terms.\r\n");
+                         FALSE);
   if (!ready) {
     EmitRow(PlainRow(figure, "could not prepare the medium", "", "", "<= 1.30", "n/a"));
     RemoveTree(folder);

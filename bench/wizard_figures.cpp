@@ -401,16 +401,6 @@ SIZE_T PrivateBytes(HANDLE process, SIZE_T* peak) {
   return counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
 }
 
-bool WriteText(const std::string& path, const char* text) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  bool ok = WriteFile(file, text, static_cast<DWORD>(strlen(text)), &written, nullptr);
-  CloseHandle(file);
-  return ok;
-}
-
 }  // namespace
 
 // Private memory of a real setup.exe: at the welcome page, then sampled every
@@ -421,9 +411,7 @@ static void SetupMemory(const std::string& medium, const std::string& destinatio
   std::string setup = medium + "\\setup.exe";
   RemoveTree(destination);
   DeleteFileA((medium + "\\install.log").c_str());
-  if (!CopyFileA((ModuleFolder() + "\\setup.exe").c_str(), setup.c_str(), FALSE) ||
-      !WriteText(medium + "\\setup.vsf", "title=Benchmark\r\nvolumeName=Benchmark\r\n") ||
-      !WriteText(medium + "\\license.txt", "Terms.\r\n")) {
+  if (!LayOutMedium(medium)) {
     EmitRow(PlainRow(figure, "could not prepare the medium", "", "", target, "n/a"));
     return;
   }
