@@ -47,3 +47,7 @@ endforeach()
 
 # Runs on the build machine, not under Wine.
 add_test(NAME imports COMMAND sh ${CMAKE_SOURCE_DIR}/tests/tools/check_imports.sh $<TARGET_FILE:setup>)
+# Folders and modules depend one way, globals live beside their headers, no
+# include names a missing file (python3 on the build machine as well).
+add_test(NAME layering COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/tools/check_layering.py ${CMAKE_SOURCE_DIR})
+add_test(NAME layering_selftest COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/tools/check_layering_test.py)

@@ -5,7 +5,7 @@
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD="$ROOT/build"
 
-PACKAGES="cmake make g++-mingw-w64-x86-64 wine wine64 xvfb xauth googletest fonts-liberation xdotool imagemagick"
+PACKAGES="cmake make python3 g++-mingw-w64-x86-64 wine wine64 xvfb xauth googletest fonts-liberation xdotool imagemagick"
 
 say() { printf '%s\n' "$*" >&2; }
 
