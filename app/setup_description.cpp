@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/entry.h"
-#include "app/installer_state.h"
-#include "app/report.h"
-#include "app/text.h"
+#include "base/installer_state.h"
+#include "base/report.h"
+#include "base/text.h"
+#include "base/texts.h"
 
 static constexpr char kVolumeNameKey[] = "volumeName";
 
@@ -38,7 +38,7 @@ int ReadSetupDescription() {
     DWORD openError = GetLastError();
     SetCursor(LoadCursorA(nullptr, IDC_ARROW));
     SetLastError(openError);  // the report carries the open's system text
-    ReportError("Could not open file %s", path);
+    ReportError(kTextCouldNotOpenFile, path);
     Shutdown();
     return 0;
   }

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/installer_state.h"
-#include "app/text.h"
+#include "base/installer_state.h"
+#include "base/text.h"
 #include "bench/baselines/bare_passes.h"
 #include "bench/bench_support.h"
 #include "bench/figures.h"

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/installer_state.h"
-#include "app/text.h"
+#include "base/installer_state.h"
+#include "base/text.h"
 #include "bench/bench_support.h"
 #include "discovery/installations.h"
 #include "engine/worker.h"

@@ -15,14 +15,15 @@
 #include <cstring>
 #include <functional>
 
-#include "app/entry.h"
-#include "app/installer_state.h"
-#include "app/text.h"
+#include "app/start_up.h"
+#include "base/installer_state.h"
+#include "base/text.h"
 #include "bench/bench_support.h"
 #include "bench/figures.h"
 #include "bench/pass_support.h"
 #include "discovery/installations.h"
 #include "engine/worker.h"
+#include "pages/page_table.h"
 #include "shell/installer_window.h"
 #include "shell/paint.h"
 
@@ -44,7 +45,7 @@ bool StartWizard() {
   windowAtom = GlobalAddAtomA("windowAtom");
   tabChainAtom = GlobalAddAtomA("tabChainAtom");
   CreateFontsAndColors();
-  return CreateInstallerWindow() == 1;
+  return CreateInstallerWindow(&wizardPages) == 1;
 }
 
 int CurrentPage() {

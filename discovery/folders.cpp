@@ -5,9 +5,10 @@
 
 #include <cstring>
 
-#include "app/installer_state.h"
-#include "app/report.h"
-#include "app/text.h"
+#include "base/installer_state.h"
+#include "base/report.h"
+#include "base/text.h"
+#include "base/texts.h"
 
 static constexpr char kFallbackProgramFiles[] = "C:\\Program Files";
 
@@ -33,7 +34,7 @@ int ComputeDefaultDestinationFolder() {
   HKEY key;
   if (RegOpenKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", &key) !=
       ERROR_SUCCESS) {
-    ReportError("Could not get program files location");
+    ReportError("%s", kTextNoProgramFiles);
   } else {
     // One byte is kept back so that a value stored without its terminator still
     // ends; a value too long for the buffer counts as missing.

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/report.h"
-#include "app/text.h"
+#include "base/report.h"
+#include "base/text.h"
 
 InstallationRecord installationTable[kInstallationTableSize];
 

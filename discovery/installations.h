@@ -3,7 +3,7 @@
 // InstallationTable and the five counters of the InstallerState.
 #include <cstdint>
 
-#include "app/installer_state.h"
+#include "base/installer_state.h"
 
 constexpr int kInstallationTableSize = 128;
 

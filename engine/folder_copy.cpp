@@ -5,11 +5,12 @@
 
 #include <cstring>
 
-#include "app/installer_state.h"
-#include "app/report.h"
-#include "app/text.h"
+#include "base/installer_state.h"
+#include "base/report.h"
+#include "base/text.h"
+#include "base/texts.h"
+#include "engine/pass_state.h"
 #include "engine/rollback.h"
-#include "engine/worker.h"
 
 // A destination path longer than this would give a log record ("*" + path) that
 // the readers cannot replay whole.
@@ -139,7 +140,7 @@ int CopyFolderContents(const char* source, const char* destination, const char* 
     char displayName[MAX_PATH];
     MakeDestinationName(name, destinationName, sizeof destinationName);
     MakeDisplayName(destinationName, displayName, sizeof displayName);
-    SetStatusText("Installing %s\n%s", label, displayName);
+    SetStatusText(kTextStatusLine, label, displayName);
     itemCount.fetch_add(1);
 
     char sourcePath[kNameSize];

@@ -1,18 +1,7 @@
 #pragma once
 // The flat folder copy of a pass, the file copy and the install-log writer.
-//
-// install.log: one line per installed file, "*" + the destination path, written
-// through a text stream (so CR LF on disk). A line without "*" is a path
-// relative to destinationFolder; this program never writes one, but the readers
-// accept it. A line must stay below kNameSize characters to be replayed whole.
+// Records go to install.log (engine/install_log.h).
 #include <windows.h>
-
-// Messages of a failed pass (shown on the error page).
-constexpr char kMessageNoFolders[] = "The installer was unable to install the required files. (4016)";
-constexpr char kMessageCreateFolder[] = "The installer was unable to create the folder %s. (4963)";
-constexpr char kMessageInstallFiles[] =
-    "The installer was unable to install the required files. (4118)";
-constexpr char kMessageStopped[] = "The installation was stopped before it was complete.";
 
 // Counting pass: counts the files of source (no trailing backslash) and adds
 // their sizes into installerState. Copying pass: creates destination and copies

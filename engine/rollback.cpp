@@ -6,17 +6,19 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/installer_state.h"
-#include "app/report.h"
-#include "app/text.h"
-#include "engine/worker.h"
+#include "base/installer_state.h"
+#include "base/report.h"
+#include "base/text.h"
+#include "base/texts.h"
+#include "engine/install_log.h"
+#include "engine/pass_state.h"
 
 static constexpr size_t kScratchSize = 12192;
 
 static void ComposeFailureMessage(const char* format, va_list args) {
   char* scratch = static_cast<char*>(malloc(kScratchSize));
   if (!scratch) {
-    TextCopy(failureMessage, "A problem was encountered during installation.");
+    TextCopy(failureMessage, kMessageProblem);
     return;
   }
   TextFormatV(scratch, kScratchSize, format, args);
@@ -27,11 +29,7 @@ static void ComposeFailureMessage(const char* format, va_list args) {
 // Deletes the file, or removes the (empty) folder, that one log line names.
 static void UndoLogLine(const char* line) {
   char path[kNameSize];
-  if (line[0] == '*') {
-    TextCopy(path, line + 1);
-  } else if (!TextFormat(path, sizeof path, "%s\\%s", installerState->destinationFolder, line)) {
-    return;  // a cut path would name something else
-  }
+  if (!LogLinePath(line, installerState->destinationFolder, path, sizeof path)) return;
   // INVALID_FILE_ATTRIBUTES has the directory bit too: a vanished path goes to
   // RemoveDirectoryA, which fails quietly.
   if (GetFileAttributesA(path) & FILE_ATTRIBUTE_DIRECTORY)
@@ -66,10 +64,9 @@ int UnwindInstaller(const char* format, ...) {
   Trace("UNWIND INSTALLER: %s", failureMessage);
 
   if (!installLogFile) {
-    ReportError("Could not open log file for reading");
+    ReportError("%s", kTextLogUnreadable);
     // The pass is over all the same: the waiting page must not wait for ever.
-    installFailed.store(1);
-    workerDone.store(1, std::memory_order_release);
+    EndPass(true);
     return 0;
   }
 
@@ -82,7 +79,6 @@ int UnwindInstaller(const char* format, ...) {
                  installerState->destinationFolder))
     DeleteFileA(destinationLog);
 
-  installFailed.store(1);
-  workerDone.store(1, std::memory_order_release);
+  EndPass(true);
   return 1;
 }

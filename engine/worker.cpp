@@ -3,48 +3,18 @@
 #include <process.h>
 #include <windows.h>
 
-#include <cstdarg>
-
-#include "app/report.h"
-#include "app/text.h"
+#include "base/report.h"
+#include "base/text.h"
+#include "base/texts.h"
 #include "discovery/folders.h"
 #include "discovery/installations.h"
 #include "engine/folder_copy.h"
 #include "engine/rollback.h"
 
-std::atomic<int> countOnly{0};
-std::atomic<int> workerDone{0};
-std::atomic<int> installFailed{0};
-std::atomic<int> itemCount{0};
-std::atomic<int> stopRequested{0};
-char failureMessage[kNameSize];
-FILE* installLogFile = nullptr;
 WorkerThreadStarter startWorkerThread = _beginthread;
 
 // Set before the thread starts, cleared by the thread as its last act.
 static std::atomic<int> workerRunning{0};
-
-static char statusText[kStatusTextSize];
-// A slim lock: std::mutex would pull most of the C++ runtime into setup.exe.
-static SRWLOCK statusTextLock = SRWLOCK_INIT;
-
-void SetStatusText(const char* format, ...) {
-  // Formatted outside the lock, so the UI thread waits only for the copy.
-  char text[kStatusTextSize];
-  va_list args;
-  va_start(args, format);
-  TextFormatV(text, sizeof text, format, args);
-  va_end(args);
-  AcquireSRWLockExclusive(&statusTextLock);
-  TextCopy(statusText, text);
-  ReleaseSRWLockExclusive(&statusTextLock);
-}
-
-void CopyStatusText(char* out, size_t size) {
-  AcquireSRWLockShared(&statusTextLock);
-  TextCopy(out, size, statusText);
-  ReleaseSRWLockShared(&statusTextLock);
-}
 
 static void __cdecl WorkerThreadMain(void*) {
   RunInstallerWorker();
@@ -57,12 +27,28 @@ int StartInstallerWorker() {
   if (startWorkerThread(WorkerThreadMain, 0, nullptr) == static_cast<uintptr_t>(-1)) {
     workerRunning.store(0);
     // Nobody else would ever set workerDone: end the pass here so no page waits for ever.
-    TextCopy(failureMessage, "The installer was unable to start the installation.");
-    installFailed.store(1);
-    workerDone.store(1, std::memory_order_release);
+    TextCopy(failureMessage, kMessageNoThread);
+    EndPass(true);
     return 0;
   }
   return 1;
+}
+
+int StartCountingPass() {
+  installerState->requiredBytes = 0;
+  installerState->fileCount = 0;
+  installFailed.store(0);
+  countOnly.store(1);
+  workerDone.store(0);
+  return StartInstallerWorker();
+}
+
+int StartCopyingPass() {
+  countOnly.store(0);
+  installFailed.store(0);
+  itemCount.store(0);
+  workerDone.store(0);
+  return StartInstallerWorker();
 }
 
 int InstallerWorkerRunning() { return workerRunning.load(std::memory_order_acquire); }
@@ -81,10 +67,9 @@ void RunInstallerWorker() {
   installLogFile = fopen(logPath, "a+");
   if (!installLogFile) {
     DWORD openError = GetLastError();
-    installFailed.store(1);
-    workerDone.store(1, std::memory_order_release);
+    EndPass(true);
     SetLastError(openError);  // the report carries the open's system text
-    ReportError("Could not open log file for writing");
+    ReportError("%s", kTextLogUnwritable);
     return;
   }
 
@@ -99,7 +84,7 @@ void RunInstallerWorker() {
     fclose(installLogFile);
     installLogFile = nullptr;
   }
-  workerDone.store(1, std::memory_order_release);
+  EndPass(false);
   if (countOnly.load()) countOnly.store(0);
 }
 
@@ -123,13 +108,13 @@ int InstallStyleSet(const char* sourceFolderName, int studioRules) {
     char shared[kFolderSize];
     GetAppDataStyleFolder("Styles", shared);
     if (studioRules && installerState->studioCount != 0) {
-      if (!CopyFolderContents(source, shared, "Scenestyles for Studio")) return 0;
+      if (!CopyFolderContents(source, shared, kLabelStudioStyles)) return 0;
     } else if (installerState->homeCount != 0 || installerState->studioCount != 0) {
-      if (!CopyFolderContents(source, shared, "Scenestyles")) return 0;
+      if (!CopyFolderContents(source, shared, kLabelStyles)) return 0;
     }
   }
 
-  const char* label = studioRules ? "Scenestyles for Studio" : "Scenestyles";
+  const char* label = studioRules ? kLabelStudioStyles : kLabelStyles;
   for (const InstallationRecord& record : installationTable) {
     if (record.buildNumber < kFirstEligibleBuild || record.buildNumber >= kFirstSharedOnlyBuild)
       continue;

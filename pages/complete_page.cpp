@@ -1,15 +1,13 @@
 // Page 8: the copying pass ended well; where the new styles are found.
-#include "app/installer_state.h"
-#include "app/text.h"
+#include "base/installer_state.h"
+#include "base/text.h"
+#include "base/texts.h"
 #include "pages/pages.h"
 #include "shell/page_frame.h"
 #include "shell/paint.h"
 
 constexpr int kPictureWidth = 184;
 constexpr int kPictureHeight = 125;
-constexpr char kUsageText[] =
-    "To use these styles in your shows, just\nselect the style from the Scenecraft\n"
-    "window in Zentaro.\n\nFor more information, click < Help > below.";
 
 // The side picture, from the page's creation to its destruction.
 static HBITMAP completePicture = nullptr;
@@ -19,11 +17,13 @@ static LRESULT CALLBACK CompletePageProc(HWND window, UINT message, WPARAM wPara
 static void PaintComplete(HWND page, HDC dc, WindowInfo* info, const RECT& client);
 
 static PageClass completePage = {
-    "step8WindowClass", CompletePageProc,
-    kHelpButton | kCloseButton, 0, kCloseButton, nullptr,
-    kNoPage, kNoPage,
-    false, "Installation Complete", "%s has been installed", PaintComplete,
-    false, nullptr,
+    .className = "step8WindowClass",
+    .procedure = CompletePageProc,
+    .buttons = kHelpButton | kCloseButton,
+    .focusButton = kCloseButton,
+    .headerTitle = kTitleComplete,
+    .headerSubtitle = kSubtitleComplete,
+    .paint = PaintComplete,
 };
 
 HWND CreateCompletePage(HWND parent) {
@@ -35,28 +35,20 @@ static void PaintComplete(HWND, HDC dc, WindowInfo*, const RECT& client) {
   const LONG w = client.right, h = client.bottom;
   char line[kNameSize];
   SelectObject(dc, installerState->titleFont);
-  TextFormat(line, sizeof line, "%s has been installed.", installerState->programName);
+  TextFormat(line, sizeof line, kTextInstalled, installerState->programName);
   RECT doneRect = {0, 86, w, 110};
   DrawTextA(dc, line, -1, &doneRect, DT_NOPREFIX | DT_SINGLELINE | DT_CENTER);
 
-  HDC memory = CreateCompatibleDC(dc);
-  if (memory) {
-    if (completePicture) {
-      HGDIOBJ previousBitmap = SelectObject(memory, completePicture);
-      BitBlt(dc, 30, 130, kPictureWidth, kPictureHeight, memory, 0, 0, SRCCOPY);
-      SelectObject(memory, previousBitmap);
-    }
-    DeleteDC(memory);
-  }
+  DrawPicture(dc, completePicture, 30, 130, kPictureWidth, kPictureHeight);
   DrawSunkenBox(dc, RECT{29, 129, 214, 255});
 
   SelectObject(dc, installerState->strongFont);
-  TextFormat(line, sizeof line, "Using %s", installerState->programName);
+  TextFormat(line, sizeof line, kTextUsingTitle, installerState->programName);
   RECT usingRect = {240, 130, w - 30, 190};
   DrawTextA(dc, line, -1, &usingRect, DT_NOPREFIX);
   SelectObject(dc, installerState->textFont);
   RECT usageRect = {240, 156, w - 30, h - 46};
-  DrawTextA(dc, kUsageText, -1, &usageRect, DT_NOPREFIX | DT_WORDBREAK);
+  DrawTextA(dc, kTextUsage, -1, &usageRect, DT_NOPREFIX | DT_WORDBREAK);
 }
 
 static LRESULT CALLBACK CompletePageProc(HWND window, UINT message, WPARAM wParam,

@@ -1,6 +1,7 @@
 // The error page (recorded as page 0): why the installation did not happen.
-#include "app/installer_state.h"
-#include "app/text.h"
+#include "base/installer_state.h"
+#include "base/text.h"
+#include "base/texts.h"
 #include "pages/pages.h"
 #include "shell/page_frame.h"
 
@@ -10,11 +11,13 @@ static LRESULT CALLBACK ErrorPageProc(HWND window, UINT message, WPARAM wParam, 
 static void PaintError(HWND page, HDC dc, WindowInfo* info, const RECT& client);
 
 static PageClass errorPage = {
-    "stepErrorWindowClass", ErrorPageProc,
-    kHelpButton | kCloseButton, 0, kCloseButton, nullptr,
-    kNoPage, kNoPage,
-    false, "Problem Encountered", "Intallation could not be completed.", PaintError,
-    false, nullptr,
+    .className = "stepErrorWindowClass",
+    .procedure = ErrorPageProc,
+    .buttons = kHelpButton | kCloseButton,
+    .focusButton = kCloseButton,
+    .headerTitle = kTitleError,
+    .headerSubtitle = kSubtitleError,
+    .paint = PaintError,
 };
 
 HWND CreateErrorPage(HWND parent, const char* message) {
@@ -26,7 +29,7 @@ static void PaintError(HWND, HDC dc, WindowInfo* info, const RECT& client) {
   SelectObject(dc, installerState->titleFont);
   SetTextColor(dc, kProblemColour);
   char line[kNameSize];
-  TextFormat(line, sizeof line, "%s was not installed.", installerState->programName);
+  TextFormat(line, sizeof line, kTextNotInstalled, installerState->programName);
   RECT lineRect = {0, 140, w, 164};
   DrawTextA(dc, line, -1, &lineRect, DT_NOPREFIX | DT_SINGLELINE | DT_CENTER);
 

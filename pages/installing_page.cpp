@@ -4,36 +4,30 @@
 
 #include <cstdint>
 
-#include "app/installer_state.h"
-#include "app/text.h"
+#include "base/installer_state.h"
+#include "base/text.h"
+#include "base/texts.h"
 #include "engine/worker.h"
 #include "pages/pages.h"
 #include "shell/installer_window.h"
 #include "shell/page_frame.h"
 #include "shell/paint.h"
 
-// Repaints the progress and polls the copying pass; its ticks arrive at the
-// page's own procedure.
-constexpr UINT_PTR kPassTimer = 0;
-constexpr UINT kPassTimerMs = 10;
-
 constexpr COLORREF kFilledTop = RGB(202, 255, 202);
 constexpr COLORREF kFilledBottom = RGB(28, 154, 28);
-constexpr char kNote[] =
-    "Note: Some styles may be large in size, and may take a few minutes to copy.  When a large "
-    "file is copying, you may not see a status update for several minutes.  The installer may "
-    "appear to be locked.  Please wait until the installer completes.";
 
 static LRESULT CALLBACK InstallingPageProc(HWND window, UINT message, WPARAM wParam,
                                            LPARAM lParam);
 static void PaintInstalling(HWND page, HDC dc, WindowInfo* info, const RECT& client);
 
 static PageClass installingPage = {
-    "step7WindowClass", InstallingPageProc,
-    kHelpButton | kCancelButton, kCancelButton, 0, nullptr,
-    kNoPage, kNoPage,
-    false, "Installing", "%s is now being installed", PaintInstalling,
-    false, nullptr,
+    .className = "step7WindowClass",
+    .procedure = InstallingPageProc,
+    .buttons = kHelpButton | kCancelButton,
+    .disabledButtons = kCancelButton,
+    .headerTitle = kTitleInstalling,
+    .headerSubtitle = kSubtitleInstalling,
+    .paint = PaintInstalling,
 };
 
 HWND CreateInstallingPage(HWND parent) {
@@ -52,7 +46,7 @@ int ProgressFill(int width, int item, int count) {
 }
 
 bool FormatCounterLine(char* out, size_t size, int item, int count) {
-  return TextFormat(out, size, "Item %d of %d - %d%% complete.", item, count,
+  return TextFormat(out, size, kTextCounterLine, item, count,
                     ProgressPercent(item, count));
 }
 
@@ -71,11 +65,7 @@ static LRESULT OnCreate(HWND window, LPARAM lParam) {
   SetTimer(window, kPassTimer, kPassTimerMs, nullptr);
   FinishPageCreate(&installingPage, window, info);
 
-  countOnly.store(0);
-  workerDone.store(0);
-  installFailed.store(0);
-  itemCount.store(0);
-  StartInstallerWorker();
+  StartCopyingPass();
   return 0;
 }
 
@@ -116,7 +106,7 @@ static void PaintInstalling(HWND, HDC dc, WindowInfo*, const RECT& client) {
   PaintProgressBar(dc, client, item, count);
 
   RECT noteRect = {client.left + 20, 197, client.right - 20, client.bottom - 45};
-  DrawTextA(dc, kNote, -1, &noteRect, DT_WORDBREAK | DT_NOPREFIX);
+  DrawTextA(dc, kTextLargeFilesNote, -1, &noteRect, DT_WORDBREAK | DT_NOPREFIX);
 }
 
 static LRESULT CALLBACK InstallingPageProc(HWND window, UINT message, WPARAM wParam,

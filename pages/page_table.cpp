@@ -1,13 +1,10 @@
 // The ShowPage numbers and their pages. A new page adds its row here.
-#include "app/installer_state.h"
+#include "pages/page_table.h"
+
+#include "base/installer_state.h"
 #include "pages/pages.h"
 
-struct PageEntry {
-  int number;
-  HWND (*create)(HWND parent);
-};
-
-static const PageEntry pageTable[] = {
+static const PageTableEntry kPageEntries[] = {
     {kPageWelcome, CreateWelcomePage},
     {kPageTerms, CreateTermsPage},
     {kPageSpaceCheck, CreateSpaceCheckPage},
@@ -16,8 +13,9 @@ static const PageEntry pageTable[] = {
     {kPageComplete, CreateCompletePage},
 };
 
-HWND CreatePageByNumber(int pageNumber, HWND parent) {
-  for (const PageEntry& entry : pageTable)
-    if (entry.number == pageNumber) return entry.create(parent);
-  return nullptr;
-}
+const PageTable wizardPages = {
+    .entries = kPageEntries,
+    .count = sizeof kPageEntries / sizeof kPageEntries[0],
+    .firstPage = kPageWelcome,
+    .createErrorPage = CreateErrorPage,
+};

@@ -12,6 +12,8 @@ HWND CreateCompletePage(HWND parent);    // page 8, pages/complete_page.cpp
 // The error page (recorded as page 0) keeps a copy of the message, cut to 1023 characters.
 HWND CreateErrorPage(HWND parent, const char* message);
 
-// The page of a ShowPage number, created under parent; null for a number that
-// has no page.
-HWND CreatePageByNumber(int pageNumber, HWND parent);
+// The timer of the two pages that run a pass (space check, installing): every
+// tick polls workerDone, and the installing page repaints its progress. Its
+// ticks arrive at the page's own procedure.
+constexpr UINT_PTR kPassTimer = 0;
+constexpr UINT kPassTimerMs = 10;

@@ -1,6 +1,7 @@
 // Page 6: the counting pass found something to install; "Install Now" starts it.
-#include "app/installer_state.h"
-#include "app/text.h"
+#include "base/installer_state.h"
+#include "base/text.h"
+#include "base/texts.h"
 #include "pages/pages.h"
 #include "shell/page_frame.h"
 
@@ -8,11 +9,16 @@ static LRESULT CALLBACK ReadyPageProc(HWND window, UINT message, WPARAM wParam, 
 static void PaintReady(HWND page, HDC dc, WindowInfo* info, const RECT& client);
 
 static PageClass readyPage = {
-    "step6WindowClass", ReadyPageProc,
-    kHelpButton | kBackButton | kNextButton | kCloseButton, 0, kNextButton, "Install Now",
-    kPageTerms, kPageInstalling,
-    false, "Ready to Install", "%s is ready to install", PaintReady,
-    false, nullptr,
+    .className = "step6WindowClass",
+    .procedure = ReadyPageProc,
+    .buttons = kHelpButton | kBackButton | kNextButton | kCloseButton,
+    .focusButton = kNextButton,
+    .nextCaption = kButtonInstallNow,
+    .backPage = kPageTerms,
+    .nextPage = kPageInstalling,
+    .headerTitle = kTitleReady,
+    .headerSubtitle = kSubtitleReady,
+    .paint = PaintReady,
 };
 
 HWND CreateReadyPage(HWND parent) { return CreatePageWindow(&readyPage, parent, nullptr); }
@@ -22,9 +28,7 @@ HWND CreateReadyPage(HWND parent) { return CreatePageWindow(&readyPage, parent, 
 static void PaintReady(HWND, HDC dc, WindowInfo*, const RECT& client) {
   SelectObject(dc, installerState->strongFont);
   char text[kNameSize];
-  TextFormat(text, sizeof text,
-             "%s is now ready to install.\r\n\r\nClick 'Install Now' to begin installation.",
-             installerState->programName);
+  TextFormat(text, sizeof text, kTextReady, installerState->programName);
   RECT textRect = {client.left, 120, client.right, 220};
   DrawTextA(dc, text, -1, &textRect, DT_CENTER | DT_NOPREFIX);
 }

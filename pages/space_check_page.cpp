@@ -1,34 +1,27 @@
 // Page 4: runs the counting pass behind "Please Wait" and decides where the
 // wizard goes once it has ended.
-#include "app/installer_state.h"
-#include "app/report.h"
+#include "base/installer_state.h"
+#include "base/report.h"
+#include "base/texts.h"
 #include "engine/worker.h"
 #include "pages/pages.h"
 #include "shell/installer_window.h"
 #include "shell/page_frame.h"
 
-// Polls the counting pass; its ticks arrive at the page's own procedure.
-constexpr UINT_PTR kPassTimer = 0;
-constexpr UINT kPassTimerMs = 10;
-
-constexpr char kNoEligibleHost[] =
-    "No styles could be installed because no copies of\nZentaro 4.x or higher were found.\n\n"
-    "Styles require version 4.x or better.";
-constexpr char kNothingToInstall[] =
-    "No installations were possible for this system.\n\nThis may be caused by a corrupt "
-    "installer, or a lack\nof eligable Zentaro installations.";
-
 static LRESULT CALLBACK SpaceCheckPageProc(HWND window, UINT message, WPARAM wParam,
                                            LPARAM lParam);
 static void PaintSpaceCheck(HWND page, HDC dc, WindowInfo* info, const RECT& client);
 
+// Back and Next stay disabled and lead nowhere: the page moves on by itself.
 static PageClass spaceCheckPage = {
-    "step4WindowClass", SpaceCheckPageProc,
-    kHelpButton | kBackButton | kNextButton | kCloseButton, kBackButton | kNextButton, 0, "Next",
-    kNoPage, kNoPage,  // both stay disabled: the page moves on by itself
-    false, "Checking Space", "The installer is calculating the space required.",
-    PaintSpaceCheck,
-    false, nullptr,
+    .className = "step4WindowClass",
+    .procedure = SpaceCheckPageProc,
+    .buttons = kHelpButton | kBackButton | kNextButton | kCloseButton,
+    .disabledButtons = kBackButton | kNextButton,
+    .nextCaption = kButtonNext,
+    .headerTitle = kTitleSpaceCheck,
+    .headerSubtitle = kSubtitleSpaceCheck,
+    .paint = PaintSpaceCheck,
 };
 
 HWND CreateSpaceCheckPage(HWND parent) {
@@ -41,11 +34,7 @@ static LRESULT OnCreate(HWND window, LPARAM lParam) {
   FinishPageCreate(&spaceCheckPage, window, info);
   UpdateWindow(window);  // "Please Wait" is on the screen before the pass starts
 
-  installerState->fileCount = 0;
-  installerState->requiredBytes = 0;
-  countOnly.store(1);
-  workerDone.store(0);
-  StartInstallerWorker();
+  StartCountingPass();
   return 0;
 }
 
@@ -60,9 +49,9 @@ static void Decide(HWND window) {
   Trace("File count: %d", installerState->fileCount);
   Trace("Space required: %I64d MB", installerState->requiredBytes / 1024 / 1024);
   if (installerState->eligibleCount == 0)
-    ShowErrorPage(kNoEligibleHost);
+    ShowErrorPage(kTextNoEligibleHost);
   else if (installerState->fileCount == 0)
-    ShowErrorPage(kNothingToInstall);
+    ShowErrorPage(kTextNothingToInstall);
   else
     ShowPage(kPageReady);
 }
@@ -70,13 +59,10 @@ static void Decide(HWND window) {
 static void PaintSpaceCheck(HWND, HDC dc, WindowInfo*, const RECT& client) {
   SelectObject(dc, installerState->titleFont);
   RECT waitRect = {client.left, 100, client.right, 124};
-  DrawTextA(dc, "Please Wait", -1, &waitRect, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+  DrawTextA(dc, kTextPleaseWait, -1, &waitRect, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
   SelectObject(dc, installerState->textFont);
   RECT textRect = {client.left, 124, client.right, 250};
-  DrawTextA(dc,
-            "The installer is calculating the amount of space required for installation.\r\n\r\n"
-            "This may take a few moments.",
-            -1, &textRect, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
+  DrawTextA(dc, kTextCalculating, -1, &textRect, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
 }
 
 static LRESULT CALLBACK SpaceCheckPageProc(HWND window, UINT message, WPARAM wParam,

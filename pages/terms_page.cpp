@@ -1,9 +1,10 @@
 // Page 2: the terms of use from license.txt in a read-only rich-edit box.
 #include <richedit.h>
 
-#include "app/installer_state.h"
-#include "app/report.h"
-#include "app/text.h"
+#include "base/installer_state.h"
+#include "base/report.h"
+#include "base/text.h"
+#include "base/texts.h"
 #include "pages/pages.h"
 #include "shell/page_frame.h"
 #include "shell/paint.h"
@@ -16,11 +17,16 @@ static LRESULT CALLBACK TermsPageProc(HWND window, UINT message, WPARAM wParam, 
 static void PaintTerms(HWND page, HDC dc, WindowInfo* info, const RECT& client);
 
 static PageClass termsPage = {
-    "step2WindowClass", TermsPageProc,
-    kHelpButton | kBackButton | kNextButton | kCloseButton, 0, kNextButton, "I Agree",
-    kPageWelcome, kPageSpaceCheck,
-    false, "License Agreement", "Terms of Use for %s", PaintTerms,
-    false, nullptr,
+    .className = "step2WindowClass",
+    .procedure = TermsPageProc,
+    .buttons = kHelpButton | kBackButton | kNextButton | kCloseButton,
+    .focusButton = kNextButton,
+    .nextCaption = kButtonAgree,
+    .backPage = kPageWelcome,
+    .nextPage = kPageSpaceCheck,
+    .headerTitle = kTitleTerms,
+    .headerSubtitle = kSubtitleTerms,
+    .paint = PaintTerms,
 };
 
 HWND CreateTermsPage(HWND parent) { return CreatePageWindow(&termsPage, parent, nullptr); }
@@ -71,7 +77,7 @@ static void PaintTerms(HWND, HDC dc, WindowInfo* info, const RECT& client) {
   if (info && info->termsBox) DrawControlFrame(dc, info->termsBox);
   SelectObject(dc, installerState->strongFont);
   RECT agreeRect = {20, client.bottom - 55, client.right - 20, client.bottom - 35};
-  DrawTextA(dc, "By clicking 'I Agree' below you agree and accept these terms.", -1, &agreeRect,
+  DrawTextA(dc, kTextAgreement, -1, &agreeRect,
             DT_SINGLELINE | DT_NOPREFIX);
 }
 

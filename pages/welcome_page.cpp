@@ -1,8 +1,10 @@
 // Page 1: the setup picture with the volume name and the invitation.
-#include "app/installer_state.h"
-#include "app/report.h"
+#include "base/installer_state.h"
+#include "base/report.h"
+#include "base/texts.h"
 #include "pages/pages.h"
 #include "shell/page_frame.h"
+#include "shell/paint.h"
 
 static HBITMAP welcomeBitmap = nullptr;
 
@@ -13,11 +15,14 @@ static LRESULT CALLBACK WelcomePageProc(HWND window, UINT message, WPARAM wParam
 static void PaintWelcome(HWND page, HDC dc, WindowInfo* info, const RECT& client);
 
 static PageClass welcomePage = {
-    "step1WindowClass", WelcomePageProc,
-    kHelpButton | kNextButton | kCloseButton, 0, kNextButton, "Next",
-    kNoPage, kPageTerms,
-    true, nullptr, nullptr, PaintWelcome,
-    false, nullptr,
+    .className = "step1WindowClass",
+    .procedure = WelcomePageProc,
+    .buttons = kHelpButton | kNextButton | kCloseButton,
+    .focusButton = kNextButton,
+    .nextCaption = kButtonNext,
+    .nextPage = kPageTerms,
+    .titleBaseFont = true,
+    .paint = PaintWelcome,
 };
 
 HWND CreateWelcomePage(HWND parent) { return CreatePageWindow(&welcomePage, parent, nullptr); }
@@ -26,7 +31,7 @@ static LRESULT OnCreate(HWND window, LPARAM lParam) {
   WindowInfo* info = BeginPageCreate(&welcomePage, window, lParam);
   if (welcomeBitmap) DeleteObject(welcomeBitmap);
   welcomeBitmap = LoadBitmapA(installerState->instance, "BITMAPSETUPSRC");
-  if (!welcomeBitmap) ReportError("Could not load image");
+  if (!welcomeBitmap) ReportError("%s", kTextNoImage);
   FinishPageCreate(&welcomePage, window, info);
   return 0;
 }
@@ -34,24 +39,17 @@ static LRESULT OnCreate(HWND window, LPARAM lParam) {
 // Without the picture the page face shows through and the texts stay readable.
 static void PaintWelcome(HWND, HDC dc, WindowInfo*, const RECT& client) {
   const LONG w = client.right, h = client.bottom;
-  HDC memory = CreateCompatibleDC(dc);
-  if (!memory) {
-    ReportError("Could not get compatible DC for draw");
+  if (!DrawPicture(dc, welcomeBitmap, 0, 0, w, h - 34)) {
+    ReportError("%s", kTextNoDrawingDc);
     return;
   }
-  if (welcomeBitmap) {
-    HGDIOBJ previousBitmap = SelectObject(memory, welcomeBitmap);
-    StretchBlt(dc, 0, 0, w, h - 34, memory, 0, 0, w, h - 34, SRCCOPY);
-    SelectObject(memory, previousBitmap);
-  }
-  DeleteDC(memory);
 
   RECT volumeRect = {0, 210, w - 20, 240};
   DrawTextA(dc, installerState->volumeName, -1, &volumeRect, kTextFlags);
   SelectObject(dc, installerState->textFont);
   SetTextColor(dc, kInvitationColour);
   RECT invitationRect = {0, 230, w - 20, 260};
-  DrawTextA(dc, "Click 'Next' to begin installation", -1, &invitationRect, kTextFlags);
+  DrawTextA(dc, kTextInvitation, -1, &invitationRect, kTextFlags);
 }
 
 static LRESULT CALLBACK WelcomePageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,6 +1,6 @@
 #include "shell/controls.h"
 
-#include "app/installer_state.h"
+#include "base/installer_state.h"
 
 WNDPROC buttonClassProc = nullptr;
 

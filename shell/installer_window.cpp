@@ -1,83 +1,71 @@
 #include "shell/installer_window.h"
 
-#include <cstdlib>
-
-#include "app/installer_state.h"
-#include "app/report.h"
-#include "pages/pages.h"
+#include "base/installer_state.h"
+#include "base/report.h"
+#include "base/texts.h"
 #include "shell/controls.h"
+#include "shell/window_record.h"
 
 HWND installerWindow = nullptr;
 static bool classRegistered = false;
+// The pages of the window that exists; set at creation.
+static const PageTable* pageTable = nullptr;
 
 constexpr char kClassName[] = "installWindowClass";
-constexpr char kTitle[] = "Vantrel Installer";
 
-int CreateInstallerWindow() {
-  if (!classRegistered) {
-    WNDCLASSEXA windowClass = {};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = InstallerWindowProc;
-    windowClass.hInstance = installerState->instance;
-    windowClass.hIcon = LoadIconA(installerState->instance, "MAINICON");
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
-    windowClass.lpszClassName = kClassName;
-    if (!RegisterClassExA(&windowClass)) return 0;
-    classRegistered = true;
-  }
-  auto* info = static_cast<InstallerWindowInfo*>(calloc(1, sizeof(InstallerWindowInfo)));
-  if (!info) {
-    ReportError("Failed to allocate memory for main window information structure");
+static HWND CreatePageByNumber(int pageNumber, HWND parent) {
+  if (!pageTable) return nullptr;
+  for (int i = 0; i < pageTable->count; ++i)
+    if (pageTable->entries[i].number == pageNumber) return pageTable->entries[i].create(parent);
+  return nullptr;
+}
+
+int CreateInstallerWindow(const PageTable* pages) {
+  if (!RegisterWindowClassOnce(&classRegistered, kClassName, InstallerWindowProc, "MAINICON"))
     return 0;
-  }
+  pageTable = pages;
   Trace("Creating installer window");
-  CreateWindowExA(0, kClassName, kTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 10, 10,
-                  kInstallerWidth, kInstallerHeight, nullptr, nullptr, installerState->instance,
-                  info);
-  if (!installerWindow) {
-    free(info);  // WM_CREATE never took it
-    ReportError("Could not create new about window window");
-    return 0;
-  }
-  installerState->mainWindow = installerWindow;
+  HWND window = CreateWindowWithRecord(kClassName, kTextInstallerTitle,
+                                       WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 10, 10,
+                                       kInstallerWidth, kInstallerHeight, nullptr,
+                                       sizeof(InstallerWindowInfo), nullptr, nullptr);
+  if (!window) return 0;
+  installerState->mainWindow = window;
   return 1;
 }
 
 InstallerWindowInfo* InstallerInfo() {
   if (!installerWindow) return nullptr;
-  return static_cast<InstallerWindowInfo*>(GetPropA(installerWindow, MAKEINTATOM(windowAtom)));
+  return static_cast<InstallerWindowInfo*>(WindowRecord(installerWindow));
 }
 
 static LRESULT OnCreate(HWND window, LPARAM lParam) {
-  auto* info = static_cast<InstallerWindowInfo*>(
-      reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-  SetPropA(window, MAKEINTATOM(windowAtom), info);
+  auto* info = static_cast<InstallerWindowInfo*>(AdoptWindowRecord(window, lParam));
   installerWindow = window;
   Trace("Setting installer window to step 1");
-  info->currentPage = CreateWelcomePage(window);
+  info->currentPage = CreatePageByNumber(pageTable ? pageTable->firstPage : kPageWelcome, window);
   CenterWindow(window);
   ShowWindow(window, SW_SHOWNORMAL);
   return 0;
 }
 
 static LRESULT OnDestroy(HWND window) {
-  auto* info = static_cast<InstallerWindowInfo*>(GetPropA(window, MAKEINTATOM(windowAtom)));
-  RemovePropA(window, MAKEINTATOM(windowAtom));
   if (window == installerWindow) installerWindow = nullptr;
-  if (!info) {
-    ReportError("Could not get window info.");
-    return 0;
-  }
-  free(info);
+  ReleaseWindowRecord(window);
   return 0;
 }
 
 static LRESULT OnPaint(HWND window) {
   PAINTSTRUCT paint;
   BeginPaint(window, &paint);
-  if (!EndPaint(window, &paint)) ReportError("Could not end paint");
+  if (!EndPaint(window, &paint)) ReportError("%s", kTextEndPaintFailed);
+  return 0;
+}
+
+static LRESULT OnGetMinMaxInfo(LPARAM lParam) {
+  auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+  limits->ptMinTrackSize = POINT{kInstallerWidth, kInstallerHeight};
+  limits->ptMaxTrackSize = POINT{kInstallerWidth, kInstallerHeight};
   return 0;
 }
 
@@ -92,12 +80,8 @@ LRESULT CALLBACK InstallerWindowProc(HWND window, UINT message, WPARAM wParam, L
     case WM_CLOSE:
       PostQuitMessage(0);
       return 0;
-    case WM_GETMINMAXINFO: {
-      auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
-      limits->ptMinTrackSize = POINT{kInstallerWidth, kInstallerHeight};
-      limits->ptMaxTrackSize = POINT{kInstallerWidth, kInstallerHeight};
-      return 0;
-    }
+    case WM_GETMINMAXINFO:
+      return OnGetMinMaxInfo(lParam);
     case WM_MOUSEMOVE:
       EnumChildWindows(window, BroadcastMouseMove, 0);
       return 0;
@@ -128,7 +112,8 @@ int ShowPage(int pageNumber) {
 
 int ShowErrorPage(const char* message) {
   InstallerWindowInfo* info = DropCurrentPage(kPageError);
-  if (info) info->currentPage = CreateErrorPage(installerWindow, message);
+  if (info && pageTable && pageTable->createErrorPage)
+    info->currentPage = pageTable->createErrorPage(installerWindow, message);
   return 1;
 }
 

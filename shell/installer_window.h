@@ -11,14 +11,30 @@ struct InstallerWindowInfo {
   int32_t currentPageNumber;  // last ShowPage number; 0 at creation and for the error page
 };
 
+// The pages the window can show, handed to it at creation: a ShowPage number
+// and the create operation of its page (each takes the InstallerWindow as
+// parent and answers the page window, or null).
+struct PageTableEntry {
+  int number;
+  HWND (*create)(HWND parent);
+};
+struct PageTable {
+  const PageTableEntry* entries;
+  int count;
+  int firstPage;  // shown at creation
+  // The error page keeps its own copy of the message.
+  HWND (*createErrorPage)(HWND parent, const char* message);
+};
+
 // Recorded at WM_CREATE, cleared at WM_DESTROY.
 extern HWND installerWindow;
 
 constexpr int kInstallerWidth = 500;
 constexpr int kInstallerHeight = 340;
 
-// 1 when the window exists (with the welcome page, centred and shown), else 0.
-int CreateInstallerWindow();
+// 1 when the window exists (with the table's first page, centred and shown),
+// else 0. The table must outlive the window.
+int CreateInstallerWindow(const PageTable* pages);
 LRESULT CALLBACK InstallerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Destroys the current page and creates page n in its place; a number without a

@@ -2,61 +2,38 @@
 
 #include <shellapi.h>
 
-#include <cstdlib>
-
-#include "app/entry.h"
-#include "app/report.h"
-#include "app/text.h"
+#include "base/report.h"
+#include "base/text.h"
+#include "base/texts.h"
 #include "shell/installer_window.h"
 #include "shell/paint.h"
+#include "shell/window_record.h"
 
-constexpr char kPageWindowText[] = "Vantrel Contentry Installer";
 constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 23;
+
+// Before creation: the error page's own copy of its message.
+static void PrepareWindowInfo(void* record, const void* errorText) {
+  if (errorText)
+    TextCopy(static_cast<WindowInfo*>(record)->errorText, static_cast<const char*>(errorText));
+}
 
 HWND CreatePageWindow(PageClass* page, HWND parent, const char* errorText) {
   RECT area;
   GetClientRect(parent, &area);
-  if (!page->classRegistered) {
-    WNDCLASSEXA pageClass = {};
-    pageClass.cbSize = sizeof pageClass;
-    pageClass.style = CS_DBLCLKS;
-    pageClass.lpfnWndProc = page->procedure;
-    pageClass.hInstance = installerState->instance;
-    pageClass.hIcon = LoadIconA(installerState->instance, "mainIcon");
-    pageClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    pageClass.hbrBackground = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
-    pageClass.lpszClassName = page->className;
-    if (!RegisterClassExA(&pageClass)) return nullptr;
-    page->classRegistered = true;
-  }
-  auto* info = static_cast<WindowInfo*>(calloc(1, sizeof(WindowInfo)));
-  if (!info) {
-    ReportError("Failed to allocate memory for main window information structure");
+  if (!RegisterWindowClassOnce(&page->classRegistered, page->className, page->procedure,
+                               "MAINICON"))
     return nullptr;
-  }
-  if (errorText) TextCopy(info->errorText, errorText);
-
   page->pageWindow = nullptr;
-  CreateWindowExA(0, page->className, kPageWindowText, WS_CHILD | WS_CLIPCHILDREN, 0, 0,
-                  area.right, area.bottom, parent, nullptr, installerState->instance, info);
-  if (!page->pageWindow) {
-    // WM_CREATE never ran, so nothing owns the record.
-    free(info);
-    ReportError("Could not create new about window window");
-    return nullptr;
-  }
-  return page->pageWindow;
+  return CreateWindowWithRecord(page->className, kTextPageWindowText,
+                                WS_CHILD | WS_CLIPCHILDREN, 0, 0, area.right, area.bottom, parent,
+                                sizeof(WindowInfo), PrepareWindowInfo, errorText);
 }
 
-WindowInfo* PageInfo(HWND page) {
-  return static_cast<WindowInfo*>(GetPropA(page, MAKEINTATOM(windowAtom)));
-}
+WindowInfo* PageInfo(HWND page) { return static_cast<WindowInfo*>(WindowRecord(page)); }
 
 WindowInfo* BeginPageCreate(PageClass* page, HWND window, LPARAM createParams) {
-  auto* info =
-      static_cast<WindowInfo*>(reinterpret_cast<CREATESTRUCTA*>(createParams)->lpCreateParams);
-  SetPropA(window, MAKEINTATOM(windowAtom), info);
+  auto* info = static_cast<WindowInfo*>(AdoptWindowRecord(window, createParams));
   SetPropA(window, MAKEINTATOM(tabChainAtom), info ? &info->tabChain : nullptr);
   RECT client;
   GetClientRect(window, &client);
@@ -70,11 +47,11 @@ WindowInfo* BeginPageCreate(PageClass* page, HWND window, LPARAM createParams) {
     const char* caption;
     int x;
   } slots[] = {
-      {kHelpButton, &info->helpButton, "Help", 6},
-      {kBackButton, &info->backButton, "Back", w - 286},
+      {kHelpButton, &info->helpButton, kButtonHelp, 6},
+      {kBackButton, &info->backButton, kButtonBack, w - 286},
       {kNextButton, &info->nextButton, page->nextCaption, w - 200},
-      {kCloseButton, &info->closeButton, "Close", w - 86},
-      {kCancelButton, &info->cancelButton, "Cancel", w - 86},
+      {kCloseButton, &info->closeButton, kButtonClose, w - 86},
+      {kCancelButton, &info->cancelButton, kButtonCancel, w - 86},
   };
   for (const Slot& slot : slots) {
     if (!(page->buttons & slot.button)) continue;
@@ -122,7 +99,7 @@ static LRESULT OnPaint(PageClass* page, HWND window) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
   if (dc) PaintPage(page, window, dc);
-  if (!EndPaint(window, &paint)) ReportError("Could not end paint");
+  if (!EndPaint(window, &paint)) ReportError("%s", kTextEndPaintFailed);
   return 0;
 }
 
@@ -150,18 +127,6 @@ static LRESULT OnCommand(PageClass* page, HWND window, WPARAM wParam, LPARAM lPa
   return 0;
 }
 
-static LRESULT OnDestroy(HWND window) {
-  WindowInfo* info = PageInfo(window);
-  RemovePropA(window, MAKEINTATOM(windowAtom));
-  RemovePropA(window, MAKEINTATOM(tabChainAtom));
-  if (!info) {
-    ReportError("Could not get window info.");
-    return 0;
-  }
-  free(info);
-  return 0;
-}
-
 LRESULT PageFrameProc(PageClass* page, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT:
@@ -177,7 +142,8 @@ LRESULT PageFrameProc(PageClass* page, HWND window, UINT message, WPARAM wParam,
       EnumChildWindows(window, BroadcastMouseMove, 0);
       return 0;
     case WM_DESTROY:
-      return OnDestroy(window);
+      ReleaseWindowRecord(window);
+      return 0;
     default:
       return DefWindowProcA(window, message, wParam, lParam);
   }

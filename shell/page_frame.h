@@ -14,7 +14,7 @@
 //   HWND CreateReadyPage(HWND parent) { return CreatePageWindow(&readyPage, parent, nullptr); }
 #include <windows.h>
 
-#include "app/installer_state.h"
+#include "base/installer_state.h"
 #include "shell/controls.h"
 
 // The buttons of the row at the bottom of a page, as bits of a set.
@@ -45,21 +45,24 @@ struct WindowInfo {
 using PagePaintHook = void (*)(HWND page, HDC dc, WindowInfo* info, const RECT& client);
 
 // A page class: its fixed description, then the two variables of the class.
+// Pages fill it with named fields:
+//   static PageClass readyPage = {.className = "step6WindowClass", .procedure = ReadyPageProc,
+//                                 .buttons = kHelpButton | kNextButton, ...};
 struct PageClass {
   const char* className;
   WNDPROC procedure;
-  unsigned buttons;          // set of the row's buttons
-  unsigned disabledButtons;  // of those, disabled at creation
-  unsigned focusButton;      // the one that has the focus at creation, or 0
-  const char* nextCaption;
-  int backPage;              // ShowPage numbers for Back and the forward button
-  int nextPage;
-  bool titleBaseFont;        // paint with titleFont as the base font (welcome page)
-  const char* headerTitle;   // null: no header band
-  const char* headerSubtitle;  // may hold one %s: programName
-  PagePaintHook paint;       // may be null
-  bool classRegistered;
-  HWND pageWindow;
+  unsigned buttons = 0;             // set of the row's buttons
+  unsigned disabledButtons = 0;     // of those, disabled at creation
+  unsigned focusButton = 0;         // the one that has the focus at creation, or 0
+  const char* nextCaption = nullptr;
+  int backPage = kNoPage;           // ShowPage numbers for Back and the forward button
+  int nextPage = kNoPage;
+  bool titleBaseFont = false;       // paint with titleFont as the base font (welcome page)
+  const char* headerTitle = nullptr;     // null: no header band
+  const char* headerSubtitle = nullptr;  // may hold one %s: programName
+  PagePaintHook paint = nullptr;
+  bool classRegistered = false;
+  HWND pageWindow = nullptr;
 };
 
 // The create operation: registers the class once, allocates the WindowInfo

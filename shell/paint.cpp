@@ -1,7 +1,8 @@
 #include "shell/paint.h"
 
-#include "app/installer_state.h"
-#include "app/report.h"
+#include "base/installer_state.h"
+#include "base/report.h"
+#include "base/texts.h"
 
 constexpr int kHeaderHeight = 60;
 constexpr int kHeaderPictureWidth = 120;
@@ -171,6 +172,18 @@ int PaintPageFrame(HDC dc, HWND page) {
   return 1;
 }
 
+int DrawPicture(HDC dc, HBITMAP picture, int x, int y, int width, int height) {
+  HDC memory = CreateCompatibleDC(dc);
+  if (!memory) return 0;
+  if (picture) {
+    HGDIOBJ previousBitmap = SelectObject(memory, picture);
+    BitBlt(dc, x, y, width, height, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, previousBitmap);
+  }
+  DeleteDC(memory);
+  return 1;
+}
+
 int PaintHeaderBand(HWND page, HDC dc, const char* title, const char* subtitle) {
   RECT client;
   GetClientRect(page, &client);
@@ -190,16 +203,9 @@ int PaintHeaderBand(HWND page, HDC dc, const char* title, const char* subtitle) 
   DrawTextA(dc, subtitle, -1, &subtitleRect, DT_SINGLELINE | DT_NOPREFIX);
 
   HBITMAP picture = LoadBitmapA(installerState->instance, "BITMAPTOPSRC");
-  if (!picture) ReportError("Could not load image");
-  HDC memory = CreateCompatibleDC(dc);
-  if (!memory) ReportError("Could not create compatible DC");
-  if (picture && memory) {
-    HGDIOBJ previousBitmap = SelectObject(memory, picture);
-    StretchBlt(dc, r - kHeaderPictureWidth, 0, kHeaderPictureWidth, kHeaderHeight, memory, 0, 0,
-               kHeaderPictureWidth, kHeaderHeight, SRCCOPY);
-    SelectObject(memory, previousBitmap);
-  }
-  if (memory) DeleteDC(memory);
+  if (!picture) ReportError("%s", kTextNoImage);
+  if (!DrawPicture(dc, picture, r - kHeaderPictureWidth, 0, kHeaderPictureWidth, kHeaderHeight))
+    ReportError("%s", kTextNoCompatibleDc);
   if (picture) DeleteObject(picture);
   SelectObject(dc, previousFont);
   return 1;

@@ -25,6 +25,11 @@ int DrawSunkenBox(HDC dc, const RECT& rect);
 // Vertical when the rectangle is narrower than 3 pixels, else horizontal.
 int DrawEtchedLine(HDC dc, const RECT& rect);
 
+// Copies width x height of the picture, from its top-left corner, to (x, y)
+// through a memory device context of its own. A null picture paints nothing.
+// 0 when no memory device context could be had.
+int DrawPicture(HDC dc, HBITMAP picture, int x, int y, int width, int height);
+
 // The etched rule above a page's bottom button bar.
 int PaintPageFrame(HDC dc, HWND page);
 // White band across the top with title, subtitle, rule and the header picture.

@@ -5,9 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/installer_state.h"
-#include "app/report.h"
-#include "app/text.h"
+#include "base/installer_state.h"
+#include "base/report.h"
+#include "base/text.h"
+#include "base/texts.h"
 
 static constexpr char kScriptFormat[] =
     "@echo off\r\n"
@@ -98,7 +99,7 @@ int WriteSelfRemovalScript() {
   // Binary: the bytes already hold their CR LF line ends.
   FILE* file = formatted ? fopen(scriptPath, "wb") : nullptr;
   if (!file) {
-    ReportError("Could not open uninstall file for writing");
+    ReportError("%s", kTextScriptUnwritable);
     return 3;
   }
   fwrite(script, 1, strlen(script), file);

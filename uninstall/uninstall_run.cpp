@@ -4,10 +4,12 @@
 
 #include <cstdio>
 
-#include "app/entry.h"
-#include "app/installer_state.h"
-#include "app/report.h"
-#include "app/text.h"
+#include "base/installer_state.h"
+#include "base/module_path.h"
+#include "base/report.h"
+#include "base/text.h"
+#include "base/texts.h"
+#include "engine/install_log.h"
 #include "uninstall/self_removal.h"
 
 static constexpr char kUninstallList[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
@@ -37,10 +39,7 @@ bool FindUninstallerFolder(char* folder, size_t size) {
 
 static void RemoveLoggedPath(const char* line, const char* folder) {
   char path[kNameSize + kFolderSize];  // folder, "\" and a whole line: never cut
-  if (line[0] == '*')
-    TextCopy(path, line + 1);
-  else
-    TextFormat(path, sizeof path, "%s\\%s", folder, line);
+  if (!LogLinePath(line, folder, path, sizeof path)) return;
 
   DWORD attributes = GetFileAttributesA(path);
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -113,14 +112,14 @@ int ReplayInstallLog() {
   char folder[kFolderSize];
   char logPath[kNameSize];
   if (!FindUninstallerFolder(folder, sizeof folder)) {
-    ReportError("Could not open log file for reading");
+    ReportError("%s", kTextLogUnreadable);
     return 0;
   }
   TextCopy(installerState->destinationFolder, folder);
   TextFormat(logPath, sizeof logPath, "%s\\install.log", folder);
 
   if (!ReplayLogFile(logPath, folder)) {
-    ReportError("Could not open log file for reading");
+    ReportError("%s", kTextLogUnreadable);
     return 0;
   }
   DeleteFileA(logPath);
@@ -133,9 +132,8 @@ int RunUninstall() {
   // Without a log nothing was removed: claiming success would be false.
   if (ReplayInstallLog()) {
     char message[kNameSize + 64];
-    TextFormat(message, sizeof message, "%s has been successfully uninstalled.",
-               installerState->programName);
-    MessageBoxA(nullptr, message, "Complete", MB_OK);
+    TextFormat(message, sizeof message, kTextUninstalled, installerState->programName);
+    MessageBoxA(nullptr, message, kCaptionComplete, MB_OK);
   }
   Shutdown();
   return 1;

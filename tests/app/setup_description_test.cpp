@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/installer_state.h"
-#include "app/text.h"
+#include "base/installer_state.h"
+#include "base/text.h"
 #include "support/win_test.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/text.h"
+#include "base/text.h"
 #include "engine/worker.h"
 #include "support/hosts.h"
 #include "support/win_test.h"

@@ -7,6 +7,7 @@
 
 #include "discovery/installations.h"
 #include "engine/worker.h"
+#include "pages/page_table.h"
 #include "pages/pages.h"
 #include "shell/installer_window.h"
 #include "shell/page_frame.h"
@@ -27,7 +28,7 @@ class Wizard : public ::testing::Test {
     ResetWorkerGlobals();
     memset(installationTable, 0, sizeof installationTable);
   }
-  void Open() { ASSERT_EQ(1, CreateInstallerWindow()); }
+  void Open() { ASSERT_EQ(1, CreateInstallerWindow(&wizardPages)); }
   HWND Page() { return InstallerInfo() ? InstallerInfo()->currentPage : nullptr; }
   int Number() { return InstallerInfo() ? InstallerInfo()->currentPageNumber : -99; }
   std::string PageClassName() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/worker.h"
+#include "pages/page_table.h"
 #include "pages/pages.h"
 #include "shell/page_frame.h"
 #include "support/hosts.h"
@@ -47,7 +48,7 @@ TEST(Switch, WithoutTheInstallerWindowNothingHappens) {
 class Shell : public ::testing::Test {
  protected:
   Shell() : state_(medium_.path()) {
-    ok_ = CreateInstallerWindow();
+    ok_ = CreateInstallerWindow(&wizardPages);
   }
   ~Shell() override {
     if (installerWindow) DestroyWindow(installerWindow);
@@ -96,7 +97,7 @@ TEST_F(Shell, DestroyedWindowIsForgotten) {
   EXPECT_EQ(nullptr, installerWindow);
   EXPECT_FALSE(IsWindow(page));
   EXPECT_EQ(1, ShowPage(1));
-  EXPECT_EQ(1, CreateInstallerWindow()) << "a second window can be made";
+  EXPECT_EQ(1, CreateInstallerWindow(&wizardPages)) << "a second window can be made";
   EXPECT_NE(nullptr, Page());
 }
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/text.h"
+#include "base/text.h"
 #include "discovery/installations.h"
 #include "engine/worker.h"
 #include "support/win_test.h"

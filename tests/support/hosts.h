@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/installer_state.h"
+#include "base/installer_state.h"
 
 // A zeroed InstallerState as the global for the test's lifetime, with the
 // program name set; the previous global comes back at the end.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/installer_state.h"
+#include "base/installer_state.h"
 
 // setup.exe loaded as a data file: the bitmaps and icons of the program.
 HINSTANCE ProgramResources();

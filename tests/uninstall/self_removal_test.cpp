@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/installer_state.h"
-#include "app/text.h"
+#include "base/installer_state.h"
+#include "base/text.h"
 
-#include "support/win_test.h"
 #include "script_text.h"
+#include "support/win_test.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #pragma once
-// The one installer-wide record and the entry's process-wide globals.
+// The one installer-wide record, the program's process-wide globals and the
+// common way out.
 #include <windows.h>
 
 #include <cstdint>
@@ -35,6 +36,17 @@ extern InstallerState* installerState;
 extern int quitting;
 extern ATOM windowAtom;
 extern ATOM tabChainAtom;
+
+// Allocates the zero-filled record with instance and programName set and makes
+// it the global. Null when there is no memory.
+InstallerState* NewInstallerState(HINSTANCE instance);
+
+// The two atoms that name every window's record properties.
+void AddGlobalAtoms();
+
+// The common way out: sets quitting, deletes the atoms, posts the quit message.
+// The record stays (see above). Returns 1.
+int Shutdown();
 
 constexpr const char kProgramName[] = "Zentaro DuvuvUred";
 

@@ -1,12 +1,13 @@
-#include "app/report.h"
+#include "base/report.h"
 
 #include <windows.h>
 
 #include <cstdarg>
 #include <cstdlib>
 
-#include "app/installer_state.h"
-#include "app/text.h"
+#include "base/installer_state.h"
+#include "base/text.h"
+#include "base/texts.h"
 
 int ReportError(const char* format, ...) {
   DWORD lastError = GetLastError();  // before any other call can change it
@@ -37,7 +38,7 @@ int ReportError(const char* format, ...) {
   }
   if (systemText) LocalFree(systemText);
 
-  MessageBoxA(nullptr, report, "Error", MB_ICONERROR | MB_OK);
+  MessageBoxA(nullptr, report, kCaptionError, MB_ICONERROR | MB_OK);
   free(report);
   return 1;
 }

@@ -1,0 +1,63 @@
+#include "app/start_up.h"
+
+#include <commctrl.h>
+#include <windows.h>
+
+#include "app/setup_description.h"
+#include "base/installer_state.h"
+#include "base/module_path.h"
+#include "base/report.h"
+#include "base/text.h"
+#include "base/texts.h"
+#include "discovery/folders.h"
+#include "discovery/installations.h"
+#include "shell/paint.h"
+
+int InitControlLibraries() {
+  INITCOMMONCONTROLSEX controls = {};
+  controls.dwSize = sizeof controls;
+  controls.dwICC = ICC_BAR_CLASSES;
+  if (!InitCommonControlsEx(&controls))
+    ReportError("%s", kTextNoCommonControls);
+  LoadLibraryA("RICHED32.DLL");  // stays loaded: the terms page uses its "RichEdit" class
+  return 1;
+}
+
+bool StartUp(HINSTANCE instance, char* executableName, size_t executableNameSize) {
+  if (!NewInstallerState(instance)) {
+    ReportError("%s", kTextNoStateRecord);
+    Shutdown();
+    return false;
+  }
+
+  char modulePath[kNameSize];
+  DWORD length = GetModuleFileNameA(nullptr, modulePath, sizeof modulePath);
+  if (length == 0 || length >= sizeof modulePath) modulePath[0] = '\0';
+  SplitModulePath(modulePath, executableName, executableNameSize);
+  // A folder too long for the record would silently point elsewhere: refuse it.
+  if (!TextCopy(installerState->sourceFolder, modulePath)) {
+    char setupPath[kNameSize];
+    TextFormat(setupPath, sizeof setupPath, "%s\\setup.vsf", modulePath);
+    SetLastError(ERROR_FILENAME_EXCED_RANGE);
+    ReportError(kTextCouldNotOpenFile, setupPath);
+    Shutdown();
+    return false;
+  }
+
+  if (!ReadSetupDescription()) return false;
+
+  InitControlLibraries();
+  AddGlobalAtoms();
+  CreateFontsAndColors();
+
+  ComputeDefaultDestinationFolder();
+  Trace("Installing From: %s", installerState->sourceFolder);
+  Trace("Program Name: %s", executableName);
+  Trace("Checking Zentaro Installations");
+  ScanInstallations();
+
+  TextFormat(installerState->helpPath, sizeof installerState->helpPath, "%s\\help\\index.html",
+             installerState->sourceFolder);
+  return true;
+}
+

@@ -1,0 +1,15 @@
+#pragma once
+// Start-up: every step from the bare process up to the choice of mode, in the
+// order the program takes them.
+#include <windows.h>
+
+#include <cstddef>
+
+// The installer record, the module path, setup.vsf, the control libraries, the
+// atoms, the fonts, the destination folder, the installation scan and the help
+// path. executableName receives the executable's own file name. False when the
+// program must end at once (already reported, and Shutdown called).
+bool StartUp(HINSTANCE instance, char* executableName, size_t executableNameSize);
+
+// Common controls (progress-bar classes) and the rich-edit library.
+int InitControlLibraries();
