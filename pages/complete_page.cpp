@@ -57,9 +57,7 @@ static LRESULT CALLBACK CompletePageProc(HWND window, UINT message, WPARAM wPara
     case WM_CREATE: {
       if (completePicture) DeleteObject(completePicture);
       completePicture = LoadBitmapA(installerState->instance, "BITMAPUSESRC");
-      WindowInfo* info = BeginPageCreate(&completePage, window, lParam);
-      FinishPageCreate(&completePage, window, info);
-      return 0;
+      break;  // and the frame's creation
     }
     case WM_DESTROY:
       if (completePicture) DeleteObject(completePicture);

@@ -40,10 +40,5 @@ static void PaintError(HWND, HDC dc, WindowInfo* info, const RECT& client) {
 }
 
 static LRESULT CALLBACK ErrorPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_CREATE) {
-    WindowInfo* info = BeginPageCreate(&errorPage, window, lParam);
-    FinishPageCreate(&errorPage, window, info);
-    return 0;
-  }
   return PageFrameProc(&errorPage, window, message, wParam, lParam);
 }

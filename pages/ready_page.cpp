@@ -34,10 +34,5 @@ static void PaintReady(HWND, HDC dc, WindowInfo*, const RECT& client) {
 }
 
 static LRESULT CALLBACK ReadyPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_CREATE) {
-    WindowInfo* info = BeginPageCreate(&readyPage, window, lParam);
-    FinishPageCreate(&readyPage, window, info);
-    return 0;
-  }
   return PageFrameProc(&readyPage, window, message, wParam, lParam);
 }

@@ -129,6 +129,9 @@ static LRESULT OnCommand(PageClass* page, HWND window, WPARAM wParam, LPARAM lPa
 
 LRESULT PageFrameProc(PageClass* page, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_CREATE:  // a page with nothing of its own to create
+      FinishPageCreate(page, window, BeginPageCreate(page, window, lParam));
+      return 0;
     case WM_PAINT:
       return OnPaint(page, window);
     case WM_PRINTCLIENT:

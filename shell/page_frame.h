@@ -3,15 +3,18 @@
 // page) shares. A page file describes itself in a PageClass, and its window
 // procedure handles only its own messages and passes the rest to PageFrameProc:
 //
-//   static LRESULT CALLBACK ReadyPageProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+//   static LRESULT CALLBACK TermsPageProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 //     if (m == WM_CREATE) {
-//       WindowInfo* info = BeginPageCreate(&readyPage, w, lp);   // properties, buttons
-//       FinishPageCreate(&readyPage, w, info);                   // TabChain, focus, show
+//       WindowInfo* info = BeginPageCreate(&termsPage, w, lp);   // properties, buttons
+//       ...                                                     // the page's own controls
+//       FinishPageCreate(&termsPage, w, info);                   // TabChain, focus, show
 //       return 0;
 //     }
-//     return PageFrameProc(&readyPage, w, m, wp, lp);
+//     return PageFrameProc(&termsPage, w, m, wp, lp);
 //   }
-//   HWND CreateReadyPage(HWND parent) { return CreatePageWindow(&readyPage, parent, nullptr); }
+//   HWND CreateTermsPage(HWND parent) { return CreatePageWindow(&termsPage, parent, nullptr); }
+//
+// A page with nothing of its own to create leaves WM_CREATE to PageFrameProc.
 #include <windows.h>
 
 #include "base/installer_state.h"
@@ -80,7 +83,8 @@ void FinishPageCreate(PageClass* page, HWND window, WindowInfo* info);
 // The WindowInfo of a page window (property windowAtom), or null.
 WindowInfo* PageInfo(HWND page);
 
-// The common messages of every page: WM_PAINT and WM_PRINTCLIENT (the frame and
+// The common messages of every page: WM_CREATE for a page that adds nothing of
+// its own (BeginPageCreate, then FinishPageCreate), WM_PAINT and WM_PRINTCLIENT (the frame and
 // the page's paint hook), WM_DRAWITEM, WM_COMMAND, WM_MOUSEMOVE, WM_DESTROY;
 // everything else goes to DefWindowProcA.
 LRESULT PageFrameProc(PageClass* page, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
