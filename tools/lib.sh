@@ -5,21 +5,24 @@
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD="$ROOT/build"
 
-PACKAGES="cmake make g++-mingw-w64-x86-64 wine wine64 xvfb xauth googletest fonts-liberation xdotool imagemagick"
+# What the tools need, by layer; each passes its lists to ensure_packages.
+BUILD_PACKAGES=(cmake make g++-mingw-w64-x86-64 googletest)
+WINE_PACKAGES=(wine wine64 xvfb xauth fonts-liberation)
 
 say() { printf '%s\n' "$*" >&2; }
 
 packages_missing() {
   local missing="" p
-  for p in $PACKAGES; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing="$missing $p"
   done
   printf '%s' "$missing"
 }
 
+# ensure_packages PACKAGE...: installs those that are missing (as root).
 ensure_packages() {
   local missing
-  missing=$(packages_missing)
+  missing=$(packages_missing "$@")
   [ -z "$missing" ] && return 0
   if [ "$(id -u)" != 0 ]; then
     say "Missing packages:$missing"
