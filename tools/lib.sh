@@ -36,18 +36,26 @@ ensure_packages() {
   apt-get install -y -qq --no-install-recommends $missing >/dev/null
 }
 
-# Quiet when it works; the whole log when it does not.
-build_all() {
-  local type=${1:-Release} log="$BUILD/build.log"
+# run_logged COMMAND...: quiet when it works; the whole log when it does not.
+run_logged() {
+  local log="$BUILD/build.log"
   mkdir -p "$BUILD"
-  if [ ! -f "$BUILD/CMakeCache.txt" ]; then
-    cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE="$type" \
-      -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" >"$log" 2>&1 \
-      || { cat "$log" >&2; exit 1; }
-  fi
-  cmake --build "$BUILD" --parallel "$(nproc)" -- --no-print-directory >"$log" 2>&1 \
-    || { cat "$log" >&2; exit 1; }
+  "$@" >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
   rm -f "$log"
+}
+
+build_all() {
+  local type=${1:-Release}
+  if [ ! -f "$BUILD/CMakeCache.txt" ]; then
+    run_logged cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE="$type" \
+      -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake"
+  fi
+  build_target all
+}
+
+# build_target TARGET: builds one target (all: the default build), quietly.
+build_target() {
+  run_logged cmake --build "$BUILD" --target "$1" --parallel "$(nproc)" -- --no-print-directory
 }
 
 # Starts Xvfb when there is no display. The caller's EXIT trap calls wine_session_end.
