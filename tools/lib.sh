@@ -1,6 +1,7 @@
 # Shared by tools/build, tools/test, tools/demo and tools/bench: packages,
-# the cross build, and a Wine session (prefix, display, one wineserver).
-# Source it; it defines functions only and sets ROOT and BUILD.
+# the lock on build/, the cross build, and a Wine session (prefix, display,
+# one wineserver). Source it; it defines functions only and sets ROOT and BUILD
+# (and the package lists below).
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD="$ROOT/build"
@@ -36,6 +37,33 @@ ensure_packages() {
   apt-get install -y -qq --no-install-recommends $missing >/dev/null
 }
 
+# One tool at a time in a build folder: the tools share its build, its Wine
+# prefix, TMPDIR and wineserver. The lock is held on descriptor 9 until the
+# tool's shell ends, after its EXIT trap has ended the Wine session. Whatever may
+# outlive the tool (Xvfb, wineserver, Wine's own services, programs left
+# running) is started with descriptor 9 closed, so that a leftover cannot keep
+# the lock. Nested users of the same build (what the tool starts) see
+# TOOLS_BUILD_LOCK and do not wait for themselves.
+lock_build() {
+  [ "${TOOLS_BUILD_LOCK:-}" = "$BUILD" ] && return 0
+  mkdir -p "$BUILD"
+  exec 9>"$BUILD/tools.lock"
+  if ! flock -n 9; then
+    say "Waiting for the other tool using $BUILD to finish..."
+    flock 9
+  fi
+  export TOOLS_BUILD_LOCK="$BUILD"
+  # A signal ends the tool through its EXIT trap too (after the command it
+  # waits for), so the lock is not let go while the session is still up.
+  trap 'exit 129' HUP
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+}
+
+# Every Wine command of the tools runs with the lock's descriptor closed.
+wine() { command wine "$@" 9>&-; }
+wineserver() { command wineserver "$@" 9>&-; }
+
 # run_logged COMMAND...: quiet when it works; the whole log when it does not.
 run_logged() {
   local log="$BUILD/build.log"
@@ -65,7 +93,7 @@ start_display() {
   local n
   for n in $(seq 91 140); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 </dev/null 9>&- &
     XVFB_PID=$!
     local i
     for i in $(seq 1 50); do
