@@ -13,5 +13,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 
-# ctest runs every test executable through Wine.
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# ctest runs every test executable through Wine: CMakeLists.txt names the
+# emulator (tools/wine-run), since it needs the final build folder.

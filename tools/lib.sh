@@ -1,25 +1,32 @@
-# Shared by tools/build, tools/test, tools/demo and tools/bench: packages,
-# the cross build, and a Wine session (prefix, display, one wineserver).
-# Source it; it defines functions only and sets ROOT and BUILD.
+# Shared by tools/build, tools/test, tools/demo, tools/bench and tools/wine-run:
+# packages, the lock on build/, the cross build, and a Wine session (prefix,
+# display, one wineserver). Source it; it defines functions only and sets ROOT
+# and BUILD (and the package lists below).
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD="$ROOT/build"
 
-PACKAGES="cmake make python3 g++-mingw-w64-x86-64 wine wine64 xvfb xauth googletest fonts-liberation xdotool imagemagick"
+# What the tools need, by layer; each passes its lists to ensure_packages.
+BUILD_PACKAGES=(cmake make g++-mingw-w64-x86-64 googletest)
+WINE_PACKAGES=(wine wine64 xvfb xauth fonts-liberation)
+
+# No download prompts for the browser or .NET engines; no desktop menu entries.
+WINE_DLL_OVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 say() { printf '%s\n' "$*" >&2; }
 
 packages_missing() {
   local missing="" p
-  for p in $PACKAGES; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing="$missing $p"
   done
   printf '%s' "$missing"
 }
 
+# ensure_packages PACKAGE...: installs those that are missing (as root).
 ensure_packages() {
   local missing
-  missing=$(packages_missing)
+  missing=$(packages_missing "$@")
   [ -z "$missing" ] && return 0
   if [ "$(id -u)" != 0 ]; then
     say "Missing packages:$missing"
@@ -33,18 +40,53 @@ ensure_packages() {
   apt-get install -y -qq --no-install-recommends $missing >/dev/null
 }
 
-# Quiet when it works; the whole log when it does not.
-build_all() {
-  local type=${1:-Release} log="$BUILD/build.log"
+# One tool at a time in a build folder: the tools share its build, its Wine
+# prefix, TMPDIR and wineserver. The lock is held on descriptor 9 until the
+# tool's shell ends, after its EXIT trap has ended the Wine session. Whatever may
+# outlive the tool (Xvfb, wineserver, Wine's own services, programs left
+# running) is started with descriptor 9 closed, so that a leftover cannot keep
+# the lock. Nested users of the same build (tools/wine-run under ctest) see
+# TOOLS_BUILD_LOCK and do not wait for themselves.
+lock_build() {
+  [ "${TOOLS_BUILD_LOCK:-}" = "$BUILD" ] && return 0
   mkdir -p "$BUILD"
-  if [ ! -f "$BUILD/CMakeCache.txt" ]; then
-    cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE="$type" \
-      -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" >"$log" 2>&1 \
-      || { cat "$log" >&2; exit 1; }
+  exec 9>"$BUILD/tools.lock"
+  if ! flock -n 9; then
+    say "Waiting for the other tool using $BUILD to finish..."
+    flock 9
   fi
-  cmake --build "$BUILD" --parallel "$(nproc)" -- --no-print-directory >"$log" 2>&1 \
-    || { cat "$log" >&2; exit 1; }
+  export TOOLS_BUILD_LOCK="$BUILD"
+  # A signal ends the tool through its EXIT trap too (after the command it
+  # waits for), so the lock is not let go while the session is still up.
+  trap 'exit 129' HUP
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+}
+
+# Every Wine command of the tools runs with the lock's descriptor closed.
+wine() { command wine "$@" 9>&-; }
+wineserver() { command wineserver "$@" 9>&-; }
+
+# run_logged COMMAND...: quiet when it works; the whole log when it does not.
+run_logged() {
+  local log="$BUILD/build.log"
+  mkdir -p "$BUILD"
+  "$@" >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
   rm -f "$log"
+}
+
+build_all() {
+  local type=${1:-Release}
+  if [ ! -f "$BUILD/CMakeCache.txt" ]; then
+    run_logged cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE="$type" \
+      -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake"
+  fi
+  build_target all
+}
+
+# build_target TARGET: builds one target (all: the default build), quietly.
+build_target() {
+  run_logged cmake --build "$BUILD" --target "$1" --parallel "$(nproc)" -- --no-print-directory
 }
 
 # Starts Xvfb when there is no display. The caller's EXIT trap calls wine_session_end.
@@ -54,7 +96,7 @@ start_display() {
   local n
   for n in $(seq 91 140); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 </dev/null 9>&- &
     XVFB_PID=$!
     local i
     for i in $(seq 1 50); do
@@ -70,24 +112,29 @@ start_display() {
   exit 1
 }
 
-# A project-local prefix, one wineserver for the whole run, quiet Wine.
-wine_session_begin() {
+# The project's Wine settings: a prefix of its own under build/, quiet Wine,
+# wineserver's socket folders in a TMPDIR that the session deletes.
+wine_settings() {
   export WINEPREFIX="$BUILD/wineprefix"
   export WINEARCH=win64
   export WINEDEBUG=-all
-  # No download prompts for the browser or .NET engines; no desktop menu entries.
-  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-  # wineserver leaves its socket folders in TMPDIR: keep them inside the build.
+  export WINEDLLOVERRIDES="$WINE_DLL_OVERRIDES"
   export TMPDIR="$BUILD/tmp"
-  rm -rf "$TMPDIR"
-  mkdir -p "$TMPDIR"
-  start_display
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    say "Creating the Wine prefix (once)..."
-    wine wineboot --init >/dev/null 2>&1 </dev/null || true
-    wineserver -w >/dev/null 2>&1 </dev/null || true
-  fi
-  if [ ! -f "$WINEPREFIX/.configured" ]; then
+}
+
+# Creates and configures the build's prefix once, always with the project's
+# settings (whatever the caller's WINEDEBUG or WINEDLLOVERRIDES). A prefix
+# elsewhere, chosen by the caller, is left as it is.
+prepare_prefix() {
+  [ "$WINEPREFIX" = "$BUILD/wineprefix" ] || return 0
+  [ -f "$WINEPREFIX/.configured" ] && return 0
+  (
+    export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="$WINE_DLL_OVERRIDES"
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+      say "Creating the Wine prefix (once)..."
+      wine wineboot --init >/dev/null 2>&1 </dev/null || true
+      wineserver -w >/dev/null 2>&1 </dev/null || true
+    fi
     # A virtual desktop of 1024 x 768: Wine manages the windows itself, so hiding
     # a window does not wait for a window manager that Xvfb lacks (2 s a box),
     # and the screen size is the same on every machine. No sound device either.
@@ -96,15 +143,35 @@ wine_session_begin() {
     wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d '' /f >/dev/null 2>&1 </dev/null
     wineserver -w >/dev/null 2>&1 </dev/null || true
     touch "$WINEPREFIX/.configured"
+  )
+}
+
+# A Wine session with the settings exported: display, prefix, one wineserver
+# for the whole run. The caller's EXIT trap calls wine_session_end.
+wine_session_start() {
+  if [ "$TMPDIR" = "$BUILD/tmp" ]; then
+    rm -rf "$TMPDIR"
+    mkdir -p "$TMPDIR"
   fi
+  start_display
+  prepare_prefix
   # Forks into the background; it must not hold our output pipes. The first
   # program started brings up Wine's own services, which must not inherit them
   # either.
   wineserver -p >/dev/null 2>&1 </dev/null
   wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+  # tools/wine-run, started by ctest inside this session, runs programs as they are.
+  export TOOLS_WINE_SESSION="$BUILD"
+}
+
+# The tools' session: the project's settings, whatever the caller's environment.
+wine_session_begin() {
+  wine_settings
+  wine_session_start
 }
 
 wine_session_end() {
+  unset TOOLS_WINE_SESSION
   if [ -n "${WINEPREFIX:-}" ]; then
     wineserver -k >/dev/null 2>&1 </dev/null || true
     wineserver -w >/dev/null 2>&1 </dev/null || true
