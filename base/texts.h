@@ -40,15 +40,18 @@ constexpr char kTextScriptUnwritable[] = "Could not open uninstall file for writ
 constexpr char kTextUninstallQuestion[] = "Are you sure you want to uninstall %s - %s?";
 constexpr char kTextUninstalled[] = "%s has been successfully uninstalled.";
 
-// Messages of a failed pass, shown on the error page.
+// Messages of a failed pass, shown on the error page; each ends in its own code.
+constexpr char kMessageProblem[] = "A problem was encountered during installation. (4000)";
+constexpr char kMessageNoThread[] = "The installer was unable to start the installation. (4001)";
 constexpr char kMessageNoFolders[] =
     "The installer was unable to install the required files. (4016)";
-constexpr char kMessageCreateFolder[] = "The installer was unable to create the folder %s. (4963)";
 constexpr char kMessageInstallFiles[] =
     "The installer was unable to install the required files. (4118)";
-constexpr char kMessageStopped[] = "The installation was stopped before it was complete.";
-constexpr char kMessageNoThread[] = "The installer was unable to start the installation.";
-constexpr char kMessageProblem[] = "A problem was encountered during installation.";
+constexpr char kMessageLogRecord[] =
+    "The installer was unable to record the installed files. (4120)";
+constexpr char kMessageStopped[] =
+    "The installation was stopped before it was complete. (4130)";
+constexpr char kMessageCreateFolder[] = "The installer was unable to create the folder %s. (4963)";
 
 // The status line of the installing page: label, display name.
 constexpr char kTextStatusLine[] = "Installing %s\n%s";

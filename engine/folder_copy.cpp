@@ -9,6 +9,8 @@
 #include "base/report.h"
 #include "base/text.h"
 #include "base/texts.h"
+#include "engine/file_copy.h"
+#include "engine/install_log.h"
 #include "engine/pass_state.h"
 #include "engine/rollback.h"
 
@@ -67,16 +69,12 @@ int InstallFile(const char* name, const char* sourcePath, const char* destinatio
   }
 
   if (strcmp(name, "ix") == 0) return 1;
-  if (!CopyFileA(sourcePath, destinationPath, failIfExists)) return 0;
-  // Read-only, hidden or system sources give a plain file. Setting the attributes
-  // costs a handle and a server round trip per file under Wine (about a tenth of
-  // a small file's copy); reading them does not, so a copy that is already plain
-  // is left as it is.
-  DWORD attributes = GetFileAttributesA(destinationPath);
-  if (attributes == INVALID_FILE_ATTRIBUTES ||
-      (attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NORMAL)))
-    SetFileAttributesA(destinationPath, FILE_ATTRIBUTE_NORMAL);
-  if (installLogFile) fprintf(installLogFile, "*%s\n", destinationPath);
+  if (!CopyFileWhole(sourcePath, destinationPath, failIfExists)) return 0;
+  // A copy the log does not name would outlive every rollback and uninstall.
+  if (installLogFile && !WriteLogRecord(installLogFile, destinationPath)) {
+    DeleteFileA(destinationPath);
+    return kRecordNotWritten;
+  }
   return 1;
 }
 
@@ -145,10 +143,14 @@ int CopyFolderContents(const char* source, const char* destination, const char* 
 
     char sourcePath[kNameSize];
     char destinationPath[kNameSize];
-    if (!ComposePaths(source, destination, name, destinationName, sourcePath, destinationPath) ||
-        !InstallFile(name, sourcePath, destinationPath, FALSE)) {
+    int installed = ComposePaths(source, destination, name, destinationName, sourcePath,
+                                 destinationPath)
+                        ? InstallFile(name, sourcePath, destinationPath, FALSE)
+                        : 0;
+    if (installed != 1) {
       FindClose(listing);
-      UnwindInstaller("%s", kMessageInstallFiles);
+      UnwindInstaller("%s", installed == kRecordNotWritten ? kMessageLogRecord
+                                                           : kMessageInstallFiles);
       return 0;
     }
   } while (FindNextFileA(listing, &entry));

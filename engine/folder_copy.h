@@ -11,9 +11,14 @@
 // has been rolled back and whose message is in failureMessage.
 int CopyFolderContents(const char* source, const char* destination, const char* label);
 
-// Counting pass: adds the source file's size. Copying pass: copies it (a file
-// listed as exactly "ix" is skipped), makes it a plain file and logs it. Returns
-// 1 handled or skipped, 0 the copy failed.
+// InstallFile's answer when the copy was made but its record could not be
+// written to the log (a full disk); the copy has been deleted again.
+constexpr int kRecordNotWritten = -1;
+
+// Counting pass: adds the source file's size. Copying pass: copies it whole (a
+// file listed as exactly "ix" is skipped), a plain file, and logs it. Returns 1
+// handled or skipped, 0 the copy failed (the destination is as it was), or
+// kRecordNotWritten.
 int InstallFile(const char* name, const char* sourcePath, const char* destinationPath,
                 BOOL failIfExists);
 

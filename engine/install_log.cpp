@@ -1,6 +1,101 @@
 #include "engine/install_log.h"
 
+#include <windows.h>
+
+#include "base/installer_state.h"
 #include "base/text.h"
+
+// How much of the log's end is read at a time while looking for its last line end.
+static constexpr DWORD kTailChunk = 4096;
+
+bool InstallLogPath(char* path, size_t size) {
+  return TextFormat(path, size, "%s\\install.log", installerState->sourceFolder);
+}
+
+FILE* OpenInstallLog(const char* path) {
+  CutLogToWholeLines(path);  // a missing log is created by the open below
+  return fopen(path, "a+");
+}
+
+bool WriteLogRecord(FILE* log, const char* destinationPath) {
+  // With the runtime's ANSI stdio a failed write still answers the full count and
+  // a failed flush 0: only the stream's error flag tells.
+  fprintf(log, "*%s\n", destinationPath);
+  fflush(log);
+  return !ferror(log);
+}
+
+// Offset just past the last line feed of the file, or 0 when it holds none.
+static bool FindWholeLinesEnd(HANDLE file, LONGLONG size, LONGLONG* end) {
+  char chunk[kTailChunk];
+  LONGLONG chunkEnd = size;
+  while (chunkEnd > 0) {
+    DWORD want = chunkEnd < kTailChunk ? static_cast<DWORD>(chunkEnd) : kTailChunk;
+    LARGE_INTEGER at;
+    at.QuadPart = chunkEnd - want;
+    DWORD got = 0;
+    if (!SetFilePointerEx(file, at, nullptr, FILE_BEGIN) ||
+        !ReadFile(file, chunk, want, &got, nullptr) || got != want)
+      return false;
+    for (DWORD i = want; i > 0; --i) {
+      if (chunk[i - 1] == '\n') {
+        *end = at.QuadPart + i;
+        return true;
+      }
+    }
+    chunkEnd = at.QuadPart;
+  }
+  *end = 0;
+  return true;
+}
+
+bool CutLogToWholeLines(const char* path) {
+  HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER size;
+  LONGLONG end = 0;
+  bool ok = GetFileSizeEx(file, &size) && FindWholeLinesEnd(file, size.QuadPart, &end);
+  if (ok && end < size.QuadPart) {
+    LARGE_INTEGER at;
+    at.QuadPart = end;
+    ok = SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+  }
+  CloseHandle(file);
+  return ok;
+}
+
+int ReadLogLines(const char* path, void (*visit)(const char* line, void* context),
+                 void* context) {
+  FILE* log = fopen(path, "rb");
+  if (!log) return 0;
+  char line[kNameSize];
+  size_t length = 0;
+  bool holdsNul = false;
+  int c;
+  while ((c = getc(log)) != EOF) {
+    if (c == '\r') {
+      int next = getc(log);
+      if (next == '\n')
+        c = '\n';
+      else if (next != EOF)
+        ungetc(next, log);
+    }
+    if (c == '\n') {
+      line[length] = '\0';
+      if (!holdsNul) visit(line, context);
+      length = 0;
+      holdsNul = false;
+      continue;
+    }
+    if (length < sizeof line - 1) {  // the rest of an over-long line is dropped
+      if (c == '\0') holdsNul = true;
+      line[length++] = static_cast<char>(c);
+    }
+  }
+  fclose(log);
+  return 1;
+}
 
 bool LogLinePath(const char* line, const char* folder, char* path, size_t size) {
   if (line[0] == '*') return TextCopy(path, size, line + 1);

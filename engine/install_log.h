@@ -4,7 +4,38 @@
 // without "*" is a path relative to a folder the reader names; this program
 // never writes one, but the readers (rollback, the uninstaller) accept it. A
 // line must stay below kNameSize characters to be replayed whole.
+//
+// The log keeps whole lines only: every record is flushed as it is written, so
+// a process that is killed leaves at most the record in flight unfinished, and
+// whatever follows the last line end is cut off before the log is appended to
+// or replayed.
 #include <cstddef>
+#include <cstdio>
+
+// sourceFolder\install.log. False when it does not fit.
+bool InstallLogPath(char* path, size_t size);
+
+// Opens the log for a pass's records (appending; created when missing), after
+// cutting it back to its last line end. Null when it cannot be opened.
+FILE* OpenInstallLog(const char* path);
+
+// Appends the record of one installed file and flushes it to the file. False
+// when it did not reach the file whole (a full disk): the pass must then fail.
+bool WriteLogRecord(FILE* log, const char* destinationPath);
+
+// Cuts whatever follows the log's last line end (a record cut off by a full
+// disk or a killed process). A log without any line end becomes empty. False
+// when the file could not be opened or changed.
+bool CutLogToWholeLines(const char* path);
+
+// Calls visit for every complete line of the log, in file order. The log is read
+// binary with CR LF taken apart by hand, so that only the real end of the file
+// ends the reading (a Ctrl+Z byte does not); a line holding a NUL byte is
+// skipped, since cut at the NUL it would name another file; the rest of a line
+// of kNameSize characters or more is dropped; text after the last line end is
+// no line. 0 when the log cannot be opened.
+int ReadLogLines(const char* path, void (*visit)(const char* line, void* context),
+                 void* context);
 
 // The path one log line names: after "*" as it stands, else folder\line.
 // False when it does not fit path (a cut path would name something else).

@@ -27,7 +27,7 @@ static void ComposeFailureMessage(const char* format, va_list args) {
 }
 
 // Deletes the file, or removes the (empty) folder, that one log line names.
-static void UndoLogLine(const char* line) {
+static void UndoLogLine(const char* line, void*) {
   char path[kNameSize];
   if (!LogLinePath(line, installerState->destinationFolder, path, sizeof path)) return;
   // INVALID_FILE_ATTRIBUTES has the directory bit too: a vanished path goes to
@@ -36,24 +36,6 @@ static void UndoLogLine(const char* line) {
     RemoveDirectoryA(path);
   else
     DeleteFileA(path);
-}
-
-static void ReplayLog(FILE* log) {
-  fflush(log);
-  fseek(log, 0, SEEK_SET);  // every line, earlier runs' included
-  char line[kNameSize] = {};
-  size_t length = 0;
-  int c;
-  while ((c = fgetc(log)) != EOF) {
-    if (c != '\n') {
-      if (length < sizeof line - 1) line[length++] = static_cast<char>(c);  // rest dropped
-      continue;
-    }
-    line[length] = '\0';
-    UndoLogLine(line);
-    length = 0;
-  }
-  // An unfinished last line is not replayed.
 }
 
 int UnwindInstaller(const char* format, ...) {
@@ -70,9 +52,15 @@ int UnwindInstaller(const char* format, ...) {
     return 0;
   }
 
-  ReplayLog(installLogFile);
+  // Every line, earlier runs' included, read anew as the uninstaller reads it;
+  // a record cut off by a full disk is dropped first.
   fclose(installLogFile);
   installLogFile = nullptr;
+  char logPath[kNameSize];
+  if (InstallLogPath(logPath, sizeof logPath)) {
+    CutLogToWholeLines(logPath);
+    ReadLogLines(logPath, UndoLogLine, nullptr);
+  }
 
   char destinationLog[kNameSize];
   if (TextFormat(destinationLog, sizeof destinationLog, "%s\\install.log",

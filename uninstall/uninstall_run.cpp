@@ -20,21 +20,8 @@ static constexpr int kEntryNameSize = 2 * kNameSize + 4;
 static constexpr int kEntryKeySize = kEntryNameSize + sizeof kUninstallList + 1;
 
 bool FindUninstallerFolder(char* folder, size_t size) {
-  char path[kNameSize];
   HINSTANCE instance = installerState ? installerState->instance : nullptr;
-  DWORD length = GetModuleFileNameA(instance, path, sizeof path);
-  if (length == 0) return false;
-  if (length >= sizeof path) {
-    SetLastError(ERROR_FILENAME_EXCED_RANGE);
-    return false;
-  }
-  char name[kNameSize];
-  SplitModulePath(path, name, sizeof name);
-  if (!TextCopy(folder, size, path)) {
-    SetLastError(ERROR_FILENAME_EXCED_RANGE);
-    return false;
-  }
-  return true;
+  return ReadModuleFolder(instance, folder, size, nullptr, 0);
 }
 
 static void RemoveLoggedPath(const char* line, const char* folder) {
@@ -50,39 +37,32 @@ static void RemoveLoggedPath(const char* line, const char* folder) {
   }
 }
 
-int ReplayLogFile(const char* logPath, const char* folder) {
-  // Binary, with CR LF taken apart by hand: a text stream would end the file at
-  // the first Ctrl+Z byte, and only the real end of the file may end the replay.
-  FILE* log = fopen(logPath, "rb");
-  if (!log) return 0;
+static void RemoveLoggedLine(const char* line, void* folder) {
+  RemoveLoggedPath(line, static_cast<const char*>(folder));
+}
 
-  char line[kNameSize];
-  size_t length = 0;
-  bool holdsNul = false;
-  int c;
-  while ((c = getc(log)) != EOF) {
-    if (c == '\r') {
-      int next = getc(log);
-      if (next == '\n')
-        c = '\n';
-      else if (next != EOF)
-        ungetc(next, log);
-    }
-    if (c == '\n') {
-      line[length] = '\0';
-      // The installer never logs a NUL; a path cut at one would name another file.
-      if (!holdsNul) RemoveLoggedPath(line, folder);
-      length = 0;
-      holdsNul = false;
-      continue;
-    }
-    if (length < sizeof line - 1) {  // the rest of an over-long line is dropped
-      if (c == '\0') holdsNul = true;
-      line[length++] = static_cast<char>(c);
-    }
+int ReplayLogFile(const char* logPath, const char* folder) {
+  return ReadLogLines(logPath, RemoveLoggedLine, const_cast<char*>(folder));
+}
+
+// The three removals in one registry view (KEY_WOW64_64KEY or KEY_WOW64_32KEY).
+static void RemoveEntriesInView(const char* entryName, const char* entryKey, REGSAM view) {
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, entryKey, 0, KEY_SET_VALUE | view, &key) == ERROR_SUCCESS) {
+    RegDeleteValueA(key, "DisplayName");
+    RegDeleteValueA(key, "UninstallString");
+    RegCloseKey(key);
   }
-  fclose(log);  // text after the last line feed is no complete line
-  return 1;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallList, 0, KEY_ALL_ACCESS | view, &key) ==
+      ERROR_SUCCESS) {
+    RegDeleteKeyExA(key, entryName, view, 0);
+    RegCloseKey(key);
+  }
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kMakerKey, 0, KEY_SET_VALUE | view, &key) ==
+      ERROR_SUCCESS) {
+    RegDeleteValueA(key, entryName);
+    RegCloseKey(key);
+  }
 }
 
 int RemoveRegistryEntries(const char* programName, const char* volumeName) {
@@ -90,21 +70,10 @@ int RemoveRegistryEntries(const char* programName, const char* volumeName) {
   char entryKey[kEntryKeySize];
   TextFormat(entryName, sizeof entryName, "%s - %s", programName, volumeName);
   TextFormat(entryKey, sizeof entryKey, "%s\\%s", kUninstallList, entryName);
-
-  HKEY key;
-  if (RegOpenKeyA(HKEY_LOCAL_MACHINE, entryKey, &key) == ERROR_SUCCESS) {
-    RegDeleteValueA(key, "DisplayName");
-    RegDeleteValueA(key, "UninstallString");
-    RegCloseKey(key);
-  }
-  if (RegOpenKeyA(HKEY_LOCAL_MACHINE, kUninstallList, &key) == ERROR_SUCCESS) {
-    RegDeleteKeyA(key, entryName);
-    RegCloseKey(key);
-  }
-  if (RegOpenKeyA(HKEY_LOCAL_MACHINE, kMakerKey, &key) == ERROR_SUCCESS) {
-    RegDeleteValueA(key, entryName);
-    RegCloseKey(key);
-  }
+  // Whatever registered the package may have been a 32-bit program, whose
+  // entries sit in the 32-bit view of the registry.
+  RemoveEntriesInView(entryName, entryKey, KEY_WOW64_64KEY);
+  RemoveEntriesInView(entryName, entryKey, KEY_WOW64_32KEY);
   return 1;
 }
 

@@ -307,7 +307,7 @@ TEST_F(FolderCopy, StopRequestEndsTheCopyingPassBeforeTheNextFile) {
   WriteBytes(earlier, "e");
   fprintf(installLogFile, "*%s\n", earlier.c_str());
   EXPECT_EQ(0, CopyFolderContents(source.c_str(), target.c_str(), "L"));
-  ExpectFailed("The installation was stopped before it was complete.");
+  ExpectFailed("The installation was stopped before it was complete. (4130)");
   EXPECT_EQ(0, itemCount.load());
   EXPECT_TRUE(ListNames(target).empty());
   EXPECT_FALSE(FileExists(earlier));

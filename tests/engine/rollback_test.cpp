@@ -46,6 +46,7 @@ TEST_F(Rollback, ReplaysEveryLineOfTheLog) {
   log += "*" + odd + "\n";
   log += "*" + std::string(1022, 'x') + "*" + hidden + "\n";  // the rest is dropped
   log += "*" + afterLong + "\n";
+  std::string whole = log;
   log += "*" + d + "\\unfinished.zts";
   EXPECT_EQ(1, Unwind(log));
 
@@ -59,7 +60,7 @@ TEST_F(Rollback, ReplaysEveryLineOfTheLog) {
   EXPECT_TRUE(FileExists(hidden));
   EXPECT_FALSE(FileExists(afterLong));
   EXPECT_TRUE(FileExists(d + "\\unfinished.zts"));
-  EXPECT_EQ(log, LogBytes());  // the replayed log itself stays
+  EXPECT_EQ(whole, LogBytes()) << "the log stays, cut back to its last line end";
 }
 
 TEST_F(Rollback, EmptyLineNamesTheDestinationFolder) {
