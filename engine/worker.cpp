@@ -9,62 +9,82 @@
 #include "discovery/folders.h"
 #include "discovery/installations.h"
 #include "engine/folder_copy.h"
+#include "engine/install_log.h"
 #include "engine/rollback.h"
 
-WorkerThreadStarter startWorkerThread = _beginthread;
+WorkerThreadStarter startWorkerThread = _beginthreadex;
 
-// Set before the thread starts, cleared by the thread as its last act.
-static std::atomic<int> workerRunning{0};
+// The thread of the latest pass, until the next pass has waited for it. UI thread only.
+static HANDLE workerThread = nullptr;
 
-static void __cdecl WorkerThreadMain(void*) {
+static unsigned __stdcall WorkerThreadMain(void*) {
   RunInstallerWorker();
-  workerRunning.store(0, std::memory_order_release);
+  return 0;
+}
+
+// The thread of the previous pass has set workerDone but may still be on its last
+// steps: it is waited for, so that two passes never overlap.
+static void WaitForPreviousWorker() {
+  if (!workerThread) return;
+  WaitForSingleObject(workerThread, INFINITE);
+  CloseHandle(workerThread);
+  workerThread = nullptr;
 }
 
 int StartInstallerWorker() {
   Trace("Starting installer thread.");
-  workerRunning.store(1);
-  if (startWorkerThread(WorkerThreadMain, 0, nullptr) == static_cast<uintptr_t>(-1)) {
-    workerRunning.store(0);
+  WaitForPreviousWorker();
+  uintptr_t thread = startWorkerThread(nullptr, 0, WorkerThreadMain, nullptr, 0, nullptr);
+  if (thread == 0) {
     // Nobody else would ever set workerDone: end the pass here so no page waits for ever.
     TextCopy(failureMessage, kMessageNoThread);
     EndPass(true);
     return 0;
   }
+  workerThread = reinterpret_cast<HANDLE>(thread);
   return 1;
 }
 
-int StartCountingPass() {
+void PrepareCountingPass() {
   installerState->requiredBytes = 0;
   installerState->fileCount = 0;
   installFailed.store(0);
   countOnly.store(1);
   workerDone.store(0);
-  return StartInstallerWorker();
 }
 
-int StartCopyingPass() {
+void PrepareCopyingPass() {
   countOnly.store(0);
   installFailed.store(0);
   itemCount.store(0);
   workerDone.store(0);
+}
+
+int StartCountingPass() {
+  PrepareCountingPass();
   return StartInstallerWorker();
 }
 
-int InstallerWorkerRunning() { return workerRunning.load(std::memory_order_acquire); }
+int StartCopyingPass() {
+  PrepareCopyingPass();
+  return StartInstallerWorker();
+}
+
+int InstallerWorkerRunning() {
+  return workerThread && WaitForSingleObject(workerThread, 0) == WAIT_TIMEOUT;
+}
 
 int EndInstallerWorker() {
   if (!InstallerWorkerRunning() || countOnly.load()) return 1;
   stopRequested.store(1);
   // The file being copied is finished first; there is no deadline for it.
-  while (InstallerWorkerRunning()) Sleep(10);
+  WaitForSingleObject(workerThread, INFINITE);
   return 1;
 }
 
 void RunInstallerWorker() {
   char logPath[kNameSize];
-  TextFormat(logPath, sizeof logPath, "%s\\install.log", installerState->sourceFolder);
-  installLogFile = fopen(logPath, "a+");
+  installLogFile = InstallLogPath(logPath, sizeof logPath) ? OpenInstallLog(logPath) : nullptr;
   if (!installLogFile) {
     DWORD openError = GetLastError();
     EndPass(true);
@@ -84,8 +104,10 @@ void RunInstallerWorker() {
     fclose(installLogFile);
     installLogFile = nullptr;
   }
+  // Cleared before workerDone: once a page sees the pass end, it may set up the
+  // next one, which this thread must not touch any more.
+  countOnly.store(0);
   EndPass(false);
-  if (countOnly.load()) countOnly.store(0);
 }
 
 static bool AnyEligibleInstallation() {

@@ -5,7 +5,8 @@
 //
 // How a page drives a pass, from the UI thread:
 //   1. StartCountingPass() or StartCopyingPass(): the pass state is set up and
-//      the worker started.
+//      the worker started. A page that polls from a timer prepares the pass
+//      before it starts the timer, so that no tick sees the previous pass's end.
 //   2. Poll workerDone.load(std::memory_order_acquire) from a timer. While it is
 //      0, itemCount and CopyStatusText() may be read at any time.
 //   3. Once it reads 1, and only then, read installFailed, failureMessage,
@@ -16,20 +17,24 @@
 
 #include "engine/pass_state.h"
 
-// Counting pass: requiredBytes and fileCount from zero, countOnly set, the
-// flags cleared; then the worker. Returns StartInstallerWorker's result.
-int StartCountingPass();
+// The pass state for a counting pass: requiredBytes and fileCount from zero,
+// installFailed and workerDone cleared, countOnly set.
+void PrepareCountingPass();
+// The pass state for a copying pass: countOnly, installFailed, itemCount and
+// workerDone cleared.
+void PrepareCopyingPass();
 
-// Copying pass: countOnly, workerDone, installFailed and itemCount cleared;
-// then the worker. Returns StartInstallerWorker's result.
+// Prepare, then StartInstallerWorker; its result.
+int StartCountingPass();
 int StartCopyingPass();
 
-// Starts RunInstallerWorker on a new thread. Returns 1. When no thread can be
-// started the pass ends failed at once (failureMessage, installFailed, then
-// workerDone) and the result is 0.
+// Waits for the thread of the previous pass to end, then starts
+// RunInstallerWorker on a new thread. Returns 1. When no thread can be started
+// the pass ends failed at once (failureMessage, installFailed, then workerDone)
+// and the result is 0.
 int StartInstallerWorker();
 
-// 1 from StartInstallerWorker until the thread's body has returned, else 0.
+// 1 from StartInstallerWorker until the thread has ended, else 0. UI thread.
 int InstallerWorkerRunning();
 
 // For the end of the program, on the UI thread. A copying pass is asked to stop
@@ -47,7 +52,10 @@ void RunInstallerWorker();
 // nothing was eligible or a copy failed (already rolled back).
 int InstallStyleSet(const char* sourceFolderName, int studioRules);
 
-// Starts a thread the way the C runtime's _beginthread does (same result
-// convention). Replaced only by tests that need a thread start to fail.
-using WorkerThreadStarter = uintptr_t (*)(void (*body)(void*), unsigned stackSize, void* argument);
+// Starts a thread the way the C runtime's _beginthreadex does (same arguments,
+// 0 on failure). Replaced only by tests that need a thread start to fail or to
+// hold a thread.
+using WorkerThreadStarter = uintptr_t (*)(void* security, unsigned stackSize,
+                                          unsigned(__stdcall* body)(void*), void* argument,
+                                          unsigned flags, unsigned* threadId);
 extern WorkerThreadStarter startWorkerThread;

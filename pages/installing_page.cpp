@@ -62,10 +62,10 @@ void PaintProgressBar(HDC dc, const RECT& client, int item, int count) {
 
 static LRESULT OnCreate(HWND window, LPARAM lParam) {
   WindowInfo* info = BeginPageCreate(&installingPage, window, lParam);
+  PrepareCopyingPass();  // before the first tick can look at workerDone
   SetTimer(window, kPassTimer, kPassTimerMs, nullptr);
   FinishPageCreate(&installingPage, window, info);
-
-  StartCopyingPass();
+  StartInstallerWorker();
   return 0;
 }
 

@@ -30,11 +30,11 @@ HWND CreateSpaceCheckPage(HWND parent) {
 
 static LRESULT OnCreate(HWND window, LPARAM lParam) {
   WindowInfo* info = BeginPageCreate(&spaceCheckPage, window, lParam);
+  PrepareCountingPass();  // before the first tick can look at workerDone
   SetTimer(window, kPassTimer, kPassTimerMs, nullptr);
   FinishPageCreate(&spaceCheckPage, window, info);
   UpdateWindow(window);  // "Please Wait" is on the screen before the pass starts
-
-  StartCountingPass();
+  StartInstallerWorker();
   return 0;
 }
 

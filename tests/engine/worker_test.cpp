@@ -167,7 +167,9 @@ TEST_F(Worker, StaleFailureFlagDoesNotStopACountingPass) {
   EXPECT_EQ(0, countOnly.load());
 }
 
-uintptr_t NoThread(void (*)(void*), unsigned, void*) { return static_cast<uintptr_t>(-1); }
+uintptr_t NoThread(void*, unsigned, unsigned(__stdcall*)(void*), void*, unsigned, unsigned*) {
+  return 0;
+}
 
 TEST_F(Worker, ThreadThatCannotStartEndsThePassFailed) {
   Host("studio", kSkuStudio, 2500);
@@ -239,7 +241,7 @@ TEST_F(Worker, EndingTheProgramRollsACopyingPassBackAtAFileBoundary) {
   EXPECT_FALSE(InstallerWorkerRunning()) << "waited for";
   EXPECT_EQ(1, workerDone.load(std::memory_order_acquire));
   EXPECT_EQ(1, installFailed.load());
-  EXPECT_STREQ("The installation was stopped before it was complete.", failureMessage);
+  EXPECT_STREQ("The installation was stopped before it was complete. (4130)", failureMessage);
   EXPECT_EQ(2, itemCount.load()) << "stopped before the next file";
   EXPECT_EQ(Names{}, Own(studio)) << "no file of the set, whole or half, is left";
   std::string log = LogBytes();
