@@ -62,7 +62,10 @@ int RunInstaller(HINSTANCE instance) {
   }
   int exitCode = RunMessageLoop();
   // However the loop ended (Close, Alt+X, the close box), a copying pass must not
-  // be cut off mid-way: it stops at a file boundary and rolls back first.
+  // be cut off mid-way: it stops at a file boundary and rolls back first. That
+  // may take minutes; the window goes at once rather than stand there without
+  // answering, where a user would end the process and with it the rollback.
+  if (installerState->mainWindow) ShowWindow(installerState->mainWindow, SW_HIDE);
   EndInstallerWorker();
   return exitCode;
 }

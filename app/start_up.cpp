@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "app/setup_description.h"
+#include "app/single_run.h"
 #include "base/installer_state.h"
 #include "base/module_path.h"
 #include "base/report.h"
@@ -30,19 +31,22 @@ bool StartUp(HINSTANCE instance, char* executableName, size_t executableNameSize
     return false;
   }
 
-  char modulePath[kNameSize];
-  DWORD length = GetModuleFileNameA(nullptr, modulePath, sizeof modulePath);
-  if (length == 0 || length >= sizeof modulePath) modulePath[0] = '\0';
-  SplitModulePath(modulePath, executableName, executableNameSize);
-  // A folder too long for the record would silently point elsewhere: refuse it.
-  if (!TextCopy(installerState->sourceFolder, modulePath)) {
-    char setupPath[kNameSize];
-    TextFormat(setupPath, sizeof setupPath, "%s\\setup.vsf", modulePath);
+  // A module path that cannot be read whole, or a folder too long for the
+  // record, would silently point elsewhere (the root of the drive): refuse it.
+  char folder[kNameSize];
+  bool whole = ReadModuleFolder(nullptr, folder, sizeof folder, executableName, executableNameSize);
+  if (whole && !TextCopy(installerState->sourceFolder, folder)) {
+    whole = false;
     SetLastError(ERROR_FILENAME_EXCED_RANGE);
+  }
+  if (!whole) {
+    char setupPath[kNameSize];
+    TextFormat(setupPath, sizeof setupPath, "%s\\setup.vsf", folder);
     ReportError(kTextCouldNotOpenFile, setupPath);
     Shutdown();
     return false;
   }
+  if (!ClaimSingleRun(installerState->sourceFolder)) return false;  // silently: the first run shows
 
   if (!ReadSetupDescription()) return false;
 

@@ -5,7 +5,8 @@
 
 #include <cstddef>
 
-// The installer record, the module path, setup.vsf, the control libraries, the
+// The installer record, the module path, the claim on the medium (a second
+// run from the same folder ends here, silently), setup.vsf, the control libraries, the
 // atoms, the fonts, the destination folder, the installation scan and the help
 // path. executableName receives the executable's own file name. False when the
 // program must end at once (already reported, and Shutdown called).

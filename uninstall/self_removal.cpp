@@ -75,6 +75,27 @@ void ShortOrLongPath(char* out, size_t size, const char* path) {
   if (length == 0 || length >= size) TextCopy(out, size, path);
 }
 
+// Runs the script through the system's cmd.exe, hidden, in the Windows folder:
+// a script whose working folder is the uninstaller's could not remove that
+// folder, and its "cd" does not change the drive when Windows is on another one.
+static void StartScriptHidden(const char* scriptPath, const char* windowsFolder) {
+  char shell[kNameSize];
+  UINT length = GetSystemDirectoryA(shell, sizeof shell);
+  if (length == 0 || length >= sizeof shell || !TextAppend(shell, "\\cmd.exe")) return;
+  char command[kNameSize * 2];
+  if (!TextFormat(command, sizeof command, "cmd.exe /c \"%s\"", scriptPath)) return;
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = SW_HIDE;
+  PROCESS_INFORMATION process = {};
+  if (CreateProcessA(shell, command, nullptr, nullptr, FALSE, 0, nullptr,
+                     windowsFolder[0] ? windowsFolder : nullptr, &startup, &process)) {
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+}
+
 int WriteSelfRemovalScript() {
   char uninstallerPath[kNameSize];
   char uninstallerShort[kNameSize];
@@ -105,9 +126,13 @@ int WriteSelfRemovalScript() {
   fwrite(script, 1, strlen(script), file);
   fclose(file);
 
+  // The script's "del" refuses a read-only uninstaller (one copied from a disc)
+  // and would loop for ever.
+  DWORD attributes = GetFileAttributesA(uninstallerPath);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+    SetFileAttributesA(uninstallerPath, attributes & ~FILE_ATTRIBUTE_READONLY);
+
   ShortOrLongPath(scriptShort, sizeof scriptShort, scriptPath);
-  char command[kNameSize + 2];
-  TextFormat(command, sizeof command, "\"%s\"", scriptShort);
-  WinExec(command, SW_HIDE);
+  StartScriptHidden(scriptShort, windowsFolder);
   return 1;
 }

@@ -21,5 +21,6 @@ bool FindUninstallerFolder(char* folder, size_t size);
 int ReplayLogFile(const char* logPath, const char* folder);
 
 // Deletes the package's uninstall entry and its value under the maker's key in
-// HKEY_LOCAL_MACHINE; keys that do not open are passed over. Returns 1.
+// HKEY_LOCAL_MACHINE, in its 64-bit and its 32-bit view; keys that do not open
+// are passed over. Returns 1.
 int RemoveRegistryEntries(const char* programName, const char* volumeName);
