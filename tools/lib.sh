@@ -184,5 +184,27 @@ wine_session_end() {
   return 0
 }
 
+# A drive Q: of a few MiB that really fills: a tmpfs mounted under build/ and
+# mapped into the prefix, for the tests of a full disk. Mounting needs root;
+# without it the drive is left out and those cases say that they are skipped.
+SMALL_DRIVE="$BUILD/small-drive"
+small_drive_begin() {
+  local link="$WINEPREFIX/dosdevices/q:"
+  rm -f "$link"
+  mkdir -p "$SMALL_DRIVE"
+  mountpoint -q "$SMALL_DRIVE" && umount "$SMALL_DRIVE" 2>/dev/null
+  if mount -t tmpfs -o size=4m tmpfs "$SMALL_DRIVE" 2>/dev/null; then
+    ln -s "$SMALL_DRIVE" "$link"
+  else
+    say "No small drive Q: (mounting a tmpfs was refused): the full-disk cases are skipped."
+  fi
+}
+# After the wineserver has ended, which may hold files on it.
+small_drive_end() {
+  [ -n "${WINEPREFIX:-}" ] && rm -f "$WINEPREFIX/dosdevices/q:"
+  mountpoint -q "$SMALL_DRIVE" 2>/dev/null && umount "$SMALL_DRIVE" 2>/dev/null
+  return 0
+}
+
 # Linux path -> the path Wine's programs see (Z: maps the root).
 winpath() { printf 'Z:%s' "$(printf '%s' "$1" | tr '/' '\\')"; }
