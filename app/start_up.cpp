@@ -8,6 +8,7 @@
 #include "base/installer_state.h"
 #include "base/module_path.h"
 #include "base/report.h"
+#include "base/system_library.h"
 #include "base/text.h"
 #include "base/texts.h"
 #include "discovery/folders.h"
@@ -20,7 +21,7 @@ int InitControlLibraries() {
   controls.dwICC = ICC_BAR_CLASSES;
   if (!InitCommonControlsEx(&controls))
     ReportError("%s", kTextNoCommonControls);
-  LoadLibraryA("RICHED32.DLL");  // stays loaded: the terms page uses its "RichEdit" class
+  LoadSystemLibrary("RICHED32.DLL");  // stays loaded: the terms page uses its "RichEdit" class
   return 1;
 }
 

@@ -7,6 +7,7 @@
 
 #include "base/installer_state.h"
 #include "base/report.h"
+#include "base/system_library.h"
 #include "base/text.h"
 #include "base/texts.h"
 #include "engine/file_copy.h"
@@ -45,7 +46,7 @@ void CreateFolderPath(const char* path) {
   if (countOnly.load()) return;
   if (!shellFolderCreatorTried) {
     shellFolderCreatorTried = true;
-    HMODULE shell = LoadLibraryA("shell32.dll");  // never freed
+    HMODULE shell = LoadSystemLibrary("shell32.dll");  // never freed
     if (shell)
       shellFolderCreator = reinterpret_cast<CreateDirectoryExFunction>(
           reinterpret_cast<void*>(GetProcAddress(shell, "SHCreateDirectoryExA")));
