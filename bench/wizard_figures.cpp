@@ -15,6 +15,7 @@
 #include <cstring>
 #include <functional>
 
+#include "app/entry.h"
 #include "app/start_up.h"
 #include "base/installer_state.h"
 #include "base/text.h"
