@@ -7,16 +7,19 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
-file(GLOB support_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
-add_library(test_support STATIC ${support_sources})
-target_include_directories(test_support PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
-target_link_libraries(test_support PUBLIC installer_core gtest)
+# The test kit: temporary files and folders, processes, message boxes, a scratch
+# installer record, host installations, canvases. Without GoogleTest, so that the
+# benchmarks link it too (bench/CMakeLists.txt).
+file(GLOB kit_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/kit/*.cpp)
+add_library(test_kit STATIC ${kit_sources})
+target_include_directories(test_kit PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(test_kit PUBLIC installer_core)
 
 # CONFIGURE_DEPENDS: a new tests/<name>/ folder is picked up by the next build.
 file(GLOB test_dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*)
 foreach(path ${test_dirs})
   get_filename_component(name ${path} NAME)
-  if(NOT IS_DIRECTORY ${path} OR name STREQUAL "support" OR name STREQUAL "tools")
+  if(NOT IS_DIRECTORY ${path} OR name STREQUAL "kit" OR name STREQUAL "tools")
     continue()
   endif()
   file(GLOB test_sources CONFIGURE_DEPENDS ${path}/*.cpp)
@@ -24,7 +27,7 @@ foreach(path ${test_dirs})
     continue()
   endif()
   add_executable(test_${name} ${test_sources})
-  target_link_libraries(test_${name} PRIVATE test_support gtest_main)
+  target_link_libraries(test_${name} PRIVATE test_kit gtest gtest_main)
   # The process-level tests start the real installer: build it first.
   add_dependencies(test_${name} setup)
   add_test(NAME ${name} COMMAND test_${name})

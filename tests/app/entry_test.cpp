@@ -6,7 +6,7 @@
 
 #include "base/installer_state.h"
 #include "base/report.h"
-#include "support/win_test.h"
+#include "kit/win_test.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "support/win_test.h"
+#include "kit/win_test.h"
 
 namespace {
 

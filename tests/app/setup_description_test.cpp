@@ -7,7 +7,7 @@
 
 #include "base/installer_state.h"
 #include "base/text.h"
-#include "support/win_test.h"
+#include "kit/win_test.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/text.h"
-#include "support/hosts.h"
-#include "support/win_test.h"
+#include "kit/hosts.h"
+#include "kit/win_test.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "support/hosts.h"
-#include "support/win_test.h"
+#include "kit/hosts.h"
+#include "kit/win_test.h"
 
 namespace {
 

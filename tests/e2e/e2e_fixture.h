@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "discovery/installations.h"
-#include "support/hosts.h"
-#include "support/win_test.h"
+#include "kit/hosts.h"
+#include "kit/win_test.h"
 #include "wizard_run.h"
 
 constexpr DWORD kExitTimeoutMs = 60000;

@@ -8,8 +8,8 @@
 
 #include "base/text.h"
 #include "engine/worker.h"
-#include "support/hosts.h"
-#include "support/win_test.h"
+#include "kit/hosts.h"
+#include "kit/win_test.h"
 
 class EngineTest : public ::testing::Test {
  protected:

@@ -1,4 +1,4 @@
-#include "support/hosts.h"
+#include "kit/hosts.h"
 
 #include <shlobj.h>
 
@@ -8,7 +8,7 @@
 #include "base/text.h"
 #include "discovery/installations.h"
 #include "engine/worker.h"
-#include "support/win_test.h"
+#include "kit/win_test.h"
 
 static const char* EditionKey(int sku) {
   return sku == kSkuStudio ? "Zentaro Studio\\installationPath" : "Zentaro Home\\installationPath";

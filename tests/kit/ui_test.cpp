@@ -1,9 +1,9 @@
-#include "support/ui_test.h"
+#include "kit/ui_test.h"
 
 #include <cstdlib>
 
 #include "shell/paint.h"
-#include "support/win_test.h"
+#include "kit/win_test.h"
 
 HINSTANCE ProgramResources() {
   static HINSTANCE module =

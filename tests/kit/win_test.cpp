@@ -1,4 +1,4 @@
-#include "support/win_test.h"
+#include "kit/win_test.h"
 
 #include <cstdio>
 

@@ -11,9 +11,9 @@
 #include "pages/pages.h"
 #include "shell/installer_window.h"
 #include "shell/page_frame.h"
-#include "support/hosts.h"
-#include "support/ui_test.h"
-#include "support/win_test.h"
+#include "kit/hosts.h"
+#include "kit/ui_test.h"
+#include "kit/win_test.h"
 
 class Wizard : public ::testing::Test {
  protected:

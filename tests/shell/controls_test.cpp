@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "support/ui_test.h"
+#include "kit/ui_test.h"
 
 namespace {
 

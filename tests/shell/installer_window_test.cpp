@@ -9,9 +9,9 @@
 #include "pages/page_table.h"
 #include "pages/pages.h"
 #include "shell/page_frame.h"
-#include "support/hosts.h"
-#include "support/ui_test.h"
-#include "support/win_test.h"
+#include "kit/hosts.h"
+#include "kit/ui_test.h"
+#include "kit/win_test.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "shell/controls.h"
-#include "support/ui_test.h"
-#include "support/win_test.h"
+#include "kit/ui_test.h"
+#include "kit/win_test.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "support/win_test.h"
+#include "kit/win_test.h"
 #include "uninstall/uninstall_run.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "registry_util.h"
-#include "support/win_test.h"
+#include "kit/win_test.h"
 #include "uninstall/uninstall_run.h"
 
 namespace {

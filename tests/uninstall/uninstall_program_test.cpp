@@ -9,7 +9,7 @@
 
 #include "registry_util.h"
 #include "script_text.h"
-#include "support/win_test.h"
+#include "kit/win_test.h"
 
 namespace {
 
