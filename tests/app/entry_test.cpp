@@ -6,7 +6,8 @@
 
 #include "base/installer_state.h"
 #include "base/report.h"
-#include "kit/win_test.h"
+#include "kit/files.h"
+#include "kit/processes.h"
 
 namespace {
 

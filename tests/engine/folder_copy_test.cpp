@@ -14,11 +14,11 @@ class FolderCopy : public EngineTest {
  protected:
   // The five files of the classic source folder; returns the folder.
   std::string MixedSource() {
-    return MakeSource("styles_home", {{"a.fvh", "aaa"},
-                                      {"B.FVH", "bbbbb"},
-                                      {"readme.txt", "rrrrrrr"},
-                                      {".hidden", "hhhhhhhhhhh"},
-                                      {"ix", "iiiiiiiiiiiii"}});
+    return Source("styles_home", {{"a.fvh", "aaa"},
+                                  {"B.FVH", "bbbbb"},
+                                  {"readme.txt", "rrrrrrr"},
+                                  {".hidden", "hhhhhhhhhhh"},
+                                  {"ix", "iiiiiiiiiiiii"}});
   }
   void ExpectFailed(const char* message) {
     EXPECT_STREQ(message, failureMessage);
@@ -27,12 +27,6 @@ class FolderCopy : public EngineTest {
     EXPECT_EQ(nullptr, installLogFile);
   }
 };
-
-std::string DestinationName(const std::string& name) {
-  if (name.size() >= 3 && _stricmp(name.c_str() + name.size() - 3, "fvh") == 0)
-    return name.substr(0, name.size() - 3) + "zts";
-  return name;
-}
 
 TEST_F(FolderCopy, CountingPassCountsAndSizesWithoutTouchingAnything) {
   std::string source = MixedSource();
@@ -64,7 +58,7 @@ TEST_F(FolderCopy, CopyingPassRenamesCopiesAndLogsEachFile) {
   std::vector<std::string> listed = ListNames(source);
   for (const std::string& name : listed) {
     if (name == "ix") continue;
-    expectedLog += "*" + target + "\\" + DestinationName(name) + "\r\n";
+    expectedLog += "*" + target + "\\" + InstalledName(name) + "\r\n";
   }
   EXPECT_EQ(expectedLog, LogBytes());
   std::vector<std::string> copied = ListNames(target);
@@ -72,7 +66,7 @@ TEST_F(FolderCopy, CopyingPassRenamesCopiesAndLogsEachFile) {
   std::string bytes;
   ReadBytes(target + "\\B.zts", &bytes);
   EXPECT_EQ("bbbbb", bytes);
-  std::string last = DestinationName(listed.back());
+  std::string last = InstalledName(listed.back());
   EXPECT_EQ("Installing Scenestyles\n" + last.substr(0, last.rfind('.')), Status());
 }
 
@@ -90,7 +84,7 @@ TEST_F(FolderCopy, NameAndDisplayRules) {
   };
   int n = 0;
   for (const Case& c : cases) {
-    std::string source = MakeSource("src" + std::to_string(n), {{c.name, "x"}});
+    std::string source = Source("src" + std::to_string(n), {{c.name, "x"}});
     std::string target = destination_ / ("dst" + std::to_string(n++));
     OpenLog();
     ASSERT_EQ(1, CopyFolderContents(source.c_str(), target.c_str(), "Label"));
@@ -102,7 +96,7 @@ TEST_F(FolderCopy, NameAndDisplayRules) {
 }
 
 TEST_F(FolderCopy, OverwritesAndGivesPlainFiles) {
-  std::string source = MakeSource("src", {{"ro.fvh", "new"}, {"old.txt", "new"}});
+  std::string source = Source("src", {{"ro.fvh", "new"}, {"old.txt", "new"}});
   SetFileAttributesA((source + "\\ro.fvh").c_str(),
                      FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
   std::string target = destination_ / "dst";
@@ -164,8 +158,8 @@ TEST_F(FolderCopy, FolderThatCannotBeCreatedFailsWith4963) {
 }
 
 TEST_F(FolderCopy, CopyFailuresEndWith4118AndRollBack) {
-  std::string source = MakeSource("src", {{"f1.fvh", "1"}, {"f2.fvh", "2"}, {"f3.fvh", "3"},
-                                          {"f4.fvh", "4"}});
+  std::string source = Source("src", {{"f1.fvh", "1"}, {"f2.fvh", "2"}, {"f3.fvh", "3"},
+                                      {"f4.fvh", "4"}});
   std::string target = destination_ / "dst";
   CreateDirectoryA(target.c_str(), nullptr);
   // A folder where the fourth file would go makes its copy fail for real.
@@ -194,7 +188,7 @@ TEST_F(FolderCopy, CopyFailuresEndWith4118AndRollBack) {
 }
 
 TEST_F(FolderCopy, DestinationThatIsAFileFailsAtTheFirstCopy) {
-  std::string source = MakeSource("src", {{"a.fvh", "a"}});
+  std::string source = Source("src", {{"a.fvh", "a"}});
   std::string target = destination_ / "file";
   WriteBytes(target, "x");
   OpenLog();
@@ -204,7 +198,7 @@ TEST_F(FolderCopy, DestinationThatIsAFileFailsAtTheFirstCopy) {
 }
 
 TEST_F(FolderCopy, SubFolderIsCountedAndFailsTheCopy) {
-  std::string source = MakeSource("src", {});
+  std::string source = Source("src", {});
   CreateDirectoryA((source + "\\sub").c_str(), nullptr);
   countOnly = 1;
   OpenLog();
@@ -216,21 +210,12 @@ TEST_F(FolderCopy, SubFolderIsCountedAndFailsTheCopy) {
 }
 
 TEST_F(FolderCopy, SizesOf2GiBAndMoreAddUpIn64Bits) {
-  std::string source = MakeSource("src", {{"small.fvh", "12345"}});
-  // Sparse: only the length is set, no data is written.
+  std::string source = Source("src", {{"small.fvh", "12345"}});
   const LONGLONG sizes[] = {0x80000000LL, 0xC0000000LL + 7};
   int n = 0;
-  for (LONGLONG size : sizes) {
-    std::string path = source + "\\big" + std::to_string(n++) + ".fvh";
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, file) << LastErrorText();
-    LARGE_INTEGER end;
-    end.QuadPart = size;
-    ASSERT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN));
-    ASSERT_TRUE(SetEndOfFile(file)) << LastErrorText();
-    CloseHandle(file);
-  }
+  for (LONGLONG size : sizes)
+    ASSERT_TRUE(WriteLargeFile(source + "\\big" + std::to_string(n++) + ".fvh", size))
+        << LastErrorText();
   countOnly = 1;
   OpenLog();
   ASSERT_EQ(1, CopyFolderContents(source.c_str(), (destination_ / "d").c_str(), "L"));
@@ -239,7 +224,7 @@ TEST_F(FolderCopy, SizesOf2GiBAndMoreAddUpIn64Bits) {
 }
 
 TEST_F(FolderCopy, PathsThatDoNotFitFailWith4118AndRollBack) {
-  std::string source = MakeSource("src", {{"a.fvh", "a"}});
+  std::string source = Source("src", {{"a.fvh", "a"}});
   std::string earlier = destination_ / "earlier.zts";
   // A destination path of 1022 characters still gives a log line that can be
   // replayed whole ("*" + path); one more character and the pass fails.
@@ -293,7 +278,7 @@ TEST_F(FolderCopy, FolderWalkCreatesEveryLevel) {
 }
 
 TEST_F(FolderCopy, StopRequestEndsTheCopyingPassBeforeTheNextFile) {
-  std::string source = MakeSource("src", {{"a.fvh", "a"}, {"b.fvh", "b"}});
+  std::string source = Source("src", {{"a.fvh", "a"}, {"b.fvh", "b"}});
   std::string target = destination_ / "dst";
   stopRequested = 1;
   countOnly = 1;  // the counting pass changes nothing and runs to its end

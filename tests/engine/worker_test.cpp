@@ -17,11 +17,8 @@ class Worker : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    MakeSource("styles_studio", {{"s.fvh", "studio"}});
-    MakeSource("styles_home", {{"h.fvh", "home!"}});
-  }
-  std::string Host(const std::string& name, int sku, int build) {
-    return AddHost(registry_, hosts_ / name, sku, build);
+    Source("styles_studio", {{"s.fvh", "studio"}});
+    Source("styles_home", {{"h.fvh", "home!"}});
   }
   std::vector<std::string> Own(const std::string& host) { return ListNames(host + "styles"); }
 };
@@ -51,7 +48,7 @@ TEST_F(Worker, RoutesEachFolderByEditionAndBuild) {
   int n = 0;
   for (const Case& c : cases) {
     HostRegistry fresh;
-    std::string host = AddHost(fresh, hosts_ / ("h" + std::to_string(n++)), c.sku, c.build);
+    std::string host = Host("h" + std::to_string(n++), c.sku, c.build);
     ScanInstallations();
     std::string what = std::to_string(c.sku) + "/" + std::to_string(c.build);
 
@@ -87,8 +84,8 @@ TEST_F(Worker, LabelsFollowTheRules) {
   };
   for (const Case& c : cases) {
     HostRegistry fresh;
-    if (c.studioBuild) AddHost(fresh, hosts_ / "studio", kSkuStudio, c.studioBuild);
-    if (c.homeBuild) AddHost(fresh, hosts_ / "home", kSkuHome, c.homeBuild);
+    if (c.studioBuild) Host("studio", kSkuStudio, c.studioBuild);
+    if (c.homeBuild) Host("home", kSkuHome, c.homeBuild);
     ScanInstallations();
     ResetWorkerGlobals();
     OpenLog();
@@ -161,8 +158,13 @@ TEST_F(Worker, FailedStudioPassSkipsTheHomePass) {
 TEST_F(Worker, StaleFailureFlagDoesNotStopACountingPass) {
   Host("studio", kSkuStudio, 2500);
   ScanInstallations();
-  installFailed = 1;  // left over; the space check page does not clear it
-  ASSERT_TRUE(RunPass(true));
+  // Started by hand: StartCountingPass clears the flag, but the worker must
+  // not depend on that.
+  installFailed = 1;
+  countOnly = 1;
+  workerDone = 0;
+  ASSERT_EQ(1, StartInstallerWorker());
+  ASSERT_TRUE(WaitForPass());
   EXPECT_EQ(2, installerState->fileCount);
   EXPECT_EQ(0, countOnly.load());
 }
@@ -224,14 +226,10 @@ TEST_F(Worker, EndingTheProgramRollsACopyingPassBackAtAFileBoundary) {
   // copying when the end is asked for, then one that must never be copied.
   RemoveTree(medium_ / "styles_studio");
   RemoveTree(medium_ / "styles_home");
-  std::string source = MakeSource("styles_studio", {{"a.fvh", "a"}, {"c.fvh", "c"}});
+  std::string source = Source("styles_studio", {{"a.fvh", "a"}, {"c.fvh", "c"}});
   ASSERT_TRUE(WriteLargeFile(source + "\\b.fvh", 512LL << 20)) << LastErrorText();
-  MakeSource("styles_home", {{"h.fvh", "h"}});
-  installFailed = 0;
-  itemCount = 0;
-  countOnly = 0;
-  workerDone = 0;
-  ASSERT_EQ(1, StartInstallerWorker());
+  Source("styles_home", {{"h.fvh", "h"}});
+  ASSERT_EQ(1, StartCopyingPass());
   ASSERT_TRUE(ReachItem(2));
   ASSERT_TRUE(InstallerWorkerRunning()) << "the pass ended before the test could end it";
 
@@ -255,10 +253,7 @@ TEST_F(Worker, EndingTheProgramLeavesACountingPassAlone) {
 
   ASSERT_TRUE(RunPass(true));
   PumpUntil([] { return !InstallerWorkerRunning(); }, 60000);
-  countOnly = 1;  // as while the pass runs
-  workerDone = 0;
-  installerState->fileCount = 0;
-  ASSERT_EQ(1, StartInstallerWorker());
+  ASSERT_EQ(1, StartCountingPass());
   EXPECT_EQ(1, EndInstallerWorker());
   EXPECT_EQ(0, stopRequested.load()) << "a counting pass is not asked to stop";
   ASSERT_TRUE(PumpUntil([] { return !InstallerWorkerRunning(); }, 60000));

@@ -36,14 +36,7 @@ TEST_F(Wizard, CompletePageShowsPictureBoxAndTexts) {
   PaintInto(canvas);
 
   Canvas picture(184, 125);
-  HBITMAP use = LoadBitmapA(ProgramResources(), "BITMAPUSESRC");
-  ASSERT_TRUE(use);
-  HDC memory = CreateCompatibleDC(picture.dc());
-  HGDIOBJ old = SelectObject(memory, use);
-  BitBlt(picture.dc(), 0, 0, 184, 125, memory, 0, 0, SRCCOPY);
-  SelectObject(memory, old);
-  DeleteDC(memory);
-  DeleteObject(use);
+  ASSERT_TRUE(picture.DrawBitmap(ProgramResources(), "BITMAPUSESRC"));
   for (int y : {0, 60, 124})
     for (int x : {0, 90, 182})
       EXPECT_EQ(picture.At(x, y), canvas.At(30 + x, 130 + y)) << x << "," << y;

@@ -103,7 +103,7 @@ TEST_F(BarPaint, FilledPartLightEdgeEmptyPartAndFrame) {
   }
 }
 
-class Installing : public PassWizard {
+class Installing : public Wizard {
  protected:
   void StudioMedium() {
     studio_ = Host("studio", kSkuStudio, 2500);

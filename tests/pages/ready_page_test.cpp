@@ -5,7 +5,7 @@ namespace {
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
-class Ready : public PassWizard {};
+class Ready : public Wizard {};
 
 TEST_F(Ready, ButtonsFocusAndWhereTheyLead) {
   ScanInstallations();  // nothing eligible: the copying pass copies nothing

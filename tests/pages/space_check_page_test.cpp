@@ -10,7 +10,7 @@ constexpr char kNothingToInstall[] =
     "No installations were possible for this system.\n\nThis may be caused by a corrupt "
     "installer, or a lack\nof eligable Zentaro installations.";
 
-class SpaceCheck : public PassWizard {
+class SpaceCheck : public Wizard {
  protected:
   void Sources() {
     Source("styles_studio", {{"s.fvh", "studio"}});
@@ -39,8 +39,8 @@ TEST_F(SpaceCheck, CountingPassDecidesTheNextPage) {
   for (const Case& c : cases) {
     HostRegistry fresh;
     ++n;
-    if (c.studioBuild) AddHost(fresh, hosts_ / ("s" + std::to_string(n)), kSkuStudio, c.studioBuild);
-    if (c.homeBuild) AddHost(fresh, hosts_ / ("h" + std::to_string(n)), kSkuHome, c.homeBuild);
+    if (c.studioBuild) Host("s" + std::to_string(n), kSkuStudio, c.studioBuild);
+    if (c.homeBuild) Host("h" + std::to_string(n), kSkuHome, c.homeBuild);
     RemoveTree(medium_ / "styles_studio");
     RemoveTree(medium_ / "styles_home");
     if (c.sources) Sources();

@@ -51,14 +51,7 @@ TEST_F(Welcome, PictureFillsThePageAboveTheRule) {
   Canvas canvas(size.cx, size.cy);
   PaintInto(canvas);
   Canvas picture(492, 280);
-  HBITMAP setup = LoadBitmapA(ProgramResources(), "BITMAPSETUPSRC");
-  ASSERT_TRUE(setup);
-  HDC memory = CreateCompatibleDC(picture.dc());
-  HGDIOBJ old = SelectObject(memory, setup);
-  BitBlt(picture.dc(), 0, 0, 492, 280, memory, 0, 0, SRCCOPY);
-  SelectObject(memory, old);
-  DeleteDC(memory);
-  DeleteObject(setup);
+  ASSERT_TRUE(picture.DrawBitmap(ProgramResources(), "BITMAPSETUPSRC"));
   for (int y : {0, 100, static_cast<int>(size.cy) - 35})
     for (int x : {0, 250, static_cast<int>(size.cx) - 1})
       EXPECT_EQ(picture.At(x, y), canvas.At(x, y)) << x << "," << y;

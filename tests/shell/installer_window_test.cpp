@@ -6,12 +6,13 @@
 #include <string>
 
 #include "engine/worker.h"
+#include "kit/canvas.h"
+#include "kit/files.h"
+#include "kit/processes.h"
+#include "kit/state.h"
 #include "pages/page_table.h"
 #include "pages/pages.h"
 #include "shell/page_frame.h"
-#include "kit/hosts.h"
-#include "kit/ui_test.h"
-#include "kit/win_test.h"
 
 namespace {
 

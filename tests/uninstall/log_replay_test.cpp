@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "kit/win_test.h"
+#include "kit/files.h"
 #include "uninstall/uninstall_run.h"
 
 namespace {

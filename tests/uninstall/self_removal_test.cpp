@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "base/installer_state.h"
 #include "base/text.h"
 
+#include "kit/files.h"
+#include "kit/processes.h"
+#include "kit/state.h"
 #include "script_text.h"
-#include "kit/win_test.h"
 
 namespace {
 
@@ -127,14 +128,11 @@ TEST(SelfRemovalScript, UnwritableScriptIsReported) {
   TempFolder temp;
   DeleteFileA(ScriptPath().c_str());
   ASSERT_TRUE(CreateDirectoryA(ScriptPath().c_str(), nullptr)) << LastErrorText();
-  InstallerState* saved = installerState;
-  installerState = static_cast<InstallerState*>(calloc(1, sizeof(InstallerState)));
-  TextCopy(installerState->destinationFolder, temp.path().c_str());
+  ScratchState state;
+  TextCopy(state->destinationFolder, temp.path().c_str());
 
   BoxWatcher watcher(AlwaysPress(IDOK));
   int result = WriteSelfRemovalScript();
-  free(installerState);
-  installerState = saved;
   RemoveDirectoryA(ScriptPath().c_str());
 
   EXPECT_EQ(3, result);

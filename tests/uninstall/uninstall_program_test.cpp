@@ -7,9 +7,10 @@
 #include <string>
 #include <thread>
 
+#include "kit/files.h"
+#include "kit/processes.h"
 #include "registry_util.h"
 #include "script_text.h"
-#include "kit/win_test.h"
 
 namespace {
 

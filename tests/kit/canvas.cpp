@@ -1,45 +1,4 @@
-#include "kit/ui_test.h"
-
-#include <cstdlib>
-
-#include "shell/paint.h"
-#include "kit/win_test.h"
-
-HINSTANCE ProgramResources() {
-  static HINSTANCE module =
-      LoadLibraryExA(SetupExePath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-  return module;
-}
-
-UiState::UiState(const std::string& sourceFolder) {
-  previous_ = installerState;
-  state_ = static_cast<InstallerState*>(calloc(1, sizeof(InstallerState)));
-  installerState = state_;
-  state_->instance = ProgramResources();
-  snprintf(state_->programName, sizeof state_->programName, "%s", kProgramName);
-  snprintf(state_->sourceFolder, sizeof state_->sourceFolder, "%s", sourceFolder.c_str());
-  snprintf(state_->helpPath, sizeof state_->helpPath, "%s\\help\\index.html",
-           sourceFolder.c_str());
-  // As start-up adds them; removed again at the end, since global atoms would
-  // outlive this process in the session.
-  previousWindowAtom_ = windowAtom;
-  previousTabChainAtom_ = tabChainAtom;
-  windowAtom = GlobalAddAtomA("windowAtom");
-  tabChainAtom = GlobalAddAtomA("tabChainAtom");
-  CreateFontsAndColors();
-}
-
-UiState::~UiState() {
-  DeleteObject(state_->textFont);
-  DeleteObject(state_->strongFont);
-  DeleteObject(state_->titleFont);
-  installerState = previous_;
-  free(state_);
-  GlobalDeleteAtom(windowAtom);
-  GlobalDeleteAtom(tabChainAtom);
-  windowAtom = previousWindowAtom_;
-  tabChainAtom = previousTabChainAtom_;
-}
+#include "kit/canvas.h"
 
 Canvas::Canvas(int width, int height, COLORREF fill) : width_(width), height_(height) {
   HDC screen = GetDC(nullptr);
@@ -82,6 +41,18 @@ RECT Canvas::BoundsOf(COLORREF colour, const RECT& region) const {
       }
   if (bounds.right == 0) bounds = RECT{0, 0, 0, 0};
   return bounds;
+}
+
+bool Canvas::DrawBitmap(HINSTANCE module, const char* name) {
+  HBITMAP picture = LoadBitmapA(module, name);
+  if (!picture) return false;
+  HDC memory = CreateCompatibleDC(dc_);
+  HGDIOBJ old = SelectObject(memory, picture);
+  BitBlt(dc_, 0, 0, width_, height_, memory, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  DeleteObject(picture);
+  return true;
 }
 
 bool Canvas::SameAs(const Canvas& other) const {
@@ -139,9 +110,10 @@ HWND MakeRecordingChild(HWND parent, int x, int y, int width, int height) {
 
 void RecordingWindow::Clear() { recorded.clear(); }
 
-DWORD GdiObjectMeasure() {
-  DWORD counted = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-  if (counted) return counted;
+DWORD GdiObjectMeasure(bool* counted) {
+  DWORD count = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+  if (counted) *counted = count != 0;
+  if (count) return count;
   constexpr int kBatch = 4000;
   static HBRUSH batch[kBatch];
   DWORD highest = 0;
@@ -151,7 +123,7 @@ DWORD GdiObjectMeasure() {
     if (index > highest) highest = index;
   }
   for (HBRUSH brush : batch) DeleteObject(brush);
-  return highest;
+  return highest > kBatch ? highest - kBatch : 0;
 }
 
 std::string TextOf(HWND window) {
