@@ -5,12 +5,16 @@
 #include <cstdio>
 #include <cstring>
 
-std::string ModuleFolder() {
+std::string ModulePath() {
   char path[MAX_PATH * 4];
   DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-  if (length == 0 || length >= sizeof path) return ".";
-  std::string folder(path, length);
-  return folder.substr(0, folder.find_last_of("\\/"));
+  return length && length < sizeof path ? std::string(path, length) : "";
+}
+
+std::string ModuleFolder() {
+  std::string path = ModulePath();
+  size_t end = path.find_last_of("\\/");
+  return end == std::string::npos ? "." : path.substr(0, end);
 }
 
 std::string SetupExePath() { return ModuleFolder() + "\\setup.exe"; }

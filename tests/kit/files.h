@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-// Folder of the running executable (the build's bin folder, beside setup.exe).
+// The running executable, and its folder (the build's bin folder, beside setup.exe).
+std::string ModulePath();
 std::string ModuleFolder();
 std::string SetupExePath();
 

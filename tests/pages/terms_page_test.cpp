@@ -19,10 +19,27 @@ class Terms : public Wizard {
   std::string Shown() { return TextOf(Info()->termsBox); }
 };
 
+// RICHED32.DLL, and with it the "RichEdit" class, stays for good once a test of
+// this executable has loaded it; so this case runs in a process of its own:
+// this executable again, with only this test.
 TEST_F(Terms, WithoutTheRichEditClassThereIsNoBoxAndNoFrame) {
-  Open();  // without loading the library
-  HMODULE library = GetModuleHandleA("RICHED32.DLL");
-  if (library) GTEST_SKIP() << "the rich-edit class is loaded in this process";
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(test->test_suite_name()) + "." + test->name();
+  if (GetModuleHandleA("RICHED32.DLL")) {
+    ASSERT_NE(name, GTEST_FLAG_GET(filter)) << "RICHED32.DLL is loaded in a process of its own";
+    TempFolder out;
+    std::string report = out / "alone.xml";
+    ProcessResult alone = RunProcess(ModulePath(), "--gtest_filter=" + name +
+                                                       " --gtest_output=xml:" + report,
+                                     out.path(), 60000);
+    std::string xml;
+    ReadBytes(report, &xml);
+    ASSERT_TRUE(alone.exited) << LastErrorText();
+    EXPECT_EQ(0u, alone.exitCode) << xml;
+    EXPECT_NE(std::string::npos, xml.find("status=\"run\" result=\"completed\"")) << xml;
+    return;
+  }
+  Open();
   ShowPage(2);
   ASSERT_TRUE(Info());
   EXPECT_EQ(nullptr, Info()->termsBox);
