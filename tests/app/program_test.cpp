@@ -33,11 +33,10 @@ TEST_F(Program, MissingSetupDescriptionIsReportedAndEndsWithoutWindow) {
   ASSERT_TRUE(run.exited);
   EXPECT_EQ(0u, run.exitCode);
   ASSERT_EQ(1u, watcher.Boxes().size());
-  SeenBox box = watcher.Boxes()[0];
-  EXPECT_EQ("Error", box.caption);
-  std::string expected = "Could not open file " + medium_.path() + "\\setup.vsf\n";
-  EXPECT_EQ(expected, box.text.substr(0, expected.size()));
-  EXPECT_GT(box.text.size(), expected.size()) << "the system text follows the line feed";
+  EXPECT_EQ("Error", watcher.Boxes()[0].caption);
+  EXPECT_EQ("Could not open file " + medium_.path() + "\\setup.vsf\n" +
+                SystemText(ERROR_FILE_NOT_FOUND),
+            watcher.Boxes()[0].text);
   EXPECT_FALSE(windowWhileReporting);
 }
 

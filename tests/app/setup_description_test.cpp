@@ -79,8 +79,9 @@ TEST_F(SetupDescription, MissingFileIsReportedWithItsFullPath) {
   ASSERT_TRUE(watcher.WaitForBoxes(1, 10000));
   SeenBox box = watcher.Boxes()[0];
   EXPECT_EQ("Error", box.caption);
-  std::string expected = "Could not open file " + medium_.path() + "\\setup.vsf\n";
-  EXPECT_EQ(expected, box.text.substr(0, expected.size()));
+  EXPECT_EQ("Could not open file " + medium_.path() + "\\setup.vsf\n" +
+                SystemText(ERROR_FILE_NOT_FOUND),
+            box.text);
   EXPECT_EQ(1, quitting);
   MSG msg;
   EXPECT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "Shutdown posts the quit";

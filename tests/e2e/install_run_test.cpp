@@ -3,16 +3,9 @@
 #include <set>
 
 #include "e2e_fixture.h"
+#include "kit/messages.h"
 
 namespace {
-
-constexpr char kNoEligibleHost[] =
-    "No styles could be installed because no copies of\nZentaro 4.x or higher were found.\n\n"
-    "Styles require version 4.x or better.";
-constexpr char kNothingToInstall[] =
-    "No installations were possible for this system.\n\nThis may be caused by a corrupt "
-    "installer, or a lack\nof eligable Zentaro installations.";
-constexpr char kCopyFailed[] = "The installer was unable to install the required files. (4118)";
 
 class InstallRun : public EndToEnd {
  protected:

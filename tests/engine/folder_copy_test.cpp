@@ -7,6 +7,7 @@
 
 #include "engine/engine_fixture.h"
 #include "engine/worker.h"
+#include "kit/messages.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ TEST_F(FolderCopy, CopyFailuresEndWith4118AndRollBack) {
   OpenLog();
 
   EXPECT_EQ(0, CopyFolderContents(source.c_str(), target.c_str(), "L"));
-  ExpectFailed("The installer was unable to install the required files. (4118)");
+  ExpectFailed(kCopyFailed);
   EXPECT_EQ(4, itemCount.load());
   EXPECT_FALSE(FileExists(earlier));
   for (const char* name : {"f1.zts", "f2.zts", "f3.zts"})
@@ -193,7 +194,7 @@ TEST_F(FolderCopy, DestinationThatIsAFileFailsAtTheFirstCopy) {
   WriteBytes(target, "x");
   OpenLog();
   EXPECT_EQ(0, CopyFolderContents(source.c_str(), target.c_str(), "L"));
-  ExpectFailed("The installer was unable to install the required files. (4118)");
+  ExpectFailed(kCopyFailed);
   EXPECT_TRUE(FileExists(target));
 }
 
@@ -206,7 +207,7 @@ TEST_F(FolderCopy, SubFolderIsCountedAndFailsTheCopy) {
   EXPECT_EQ(1, installerState->fileCount);
   countOnly = 0;
   EXPECT_EQ(0, CopyFolderContents(source.c_str(), (destination_ / "d").c_str(), "L"));
-  ExpectFailed("The installer was unable to install the required files. (4118)");
+  ExpectFailed(kCopyFailed);
 }
 
 TEST_F(FolderCopy, SizesOf2GiBAndMoreAddUpIn64Bits) {
@@ -243,7 +244,7 @@ TEST_F(FolderCopy, PathsThatDoNotFitFailWith4118AndRollBack) {
       EXPECT_TRUE(FileExists(earlier));
     } else {
       EXPECT_EQ(0, result) << pathLength;
-      ExpectFailed("The installer was unable to install the required files. (4118)");
+      ExpectFailed(kCopyFailed);
       EXPECT_FALSE(FileExists(earlier)) << pathLength;
     }
   }
@@ -253,7 +254,7 @@ TEST_F(FolderCopy, PathsThatDoNotFitFailWith4118AndRollBack) {
   std::string longSource = "C:\\" + std::string(1100, 's');
   OpenLog();
   EXPECT_EQ(0, CopyFolderContents(longSource.c_str(), (destination_ / "d").c_str(), "L"));
-  ExpectFailed("The installer was unable to install the required files. (4118)");
+  ExpectFailed(kCopyFailed);
 }
 
 TEST_F(FolderCopy, FolderWalkCreatesEveryLevel) {

@@ -10,6 +10,7 @@
 
 #include "discovery/installations.h"
 #include "engine/engine_fixture.h"
+#include "kit/messages.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ TEST_F(Worker, LogThatCannotBeOpenedFailsThePass) {
   EXPECT_EQ(1, installFailed.load());
   ASSERT_TRUE(watcher.WaitForBoxes(1, 10000));
   EXPECT_EQ("Error", watcher.Boxes()[0].caption);
-  EXPECT_EQ(0u, watcher.Boxes()[0].text.find("Could not open log file for writing\n"));
+  EXPECT_EQ(kLogUnwritable + SystemText(ERROR_ACCESS_DENIED), watcher.Boxes()[0].text);
   EXPECT_EQ(0, itemCount.load());
   EXPECT_STREQ("", failureMessage);
 }
@@ -148,7 +149,7 @@ TEST_F(Worker, FailedStudioPassSkipsTheHomePass) {
   WriteBytes(LogPath(), "*" + earlier + "\r\n");
   ASSERT_TRUE(RunPass(false));
   EXPECT_EQ(1, installFailed.load());
-  EXPECT_STREQ("The installer was unable to install the required files. (4118)", failureMessage);
+  EXPECT_STREQ(kCopyFailed, failureMessage);
   EXPECT_EQ(1, itemCount.load());  // the home pass would have added one
   EXPECT_FALSE(FileExists(studio + "styles\\h.zts"));
   EXPECT_FALSE(FileExists(earlier));

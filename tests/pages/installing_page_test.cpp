@@ -3,6 +3,7 @@
 
 #include <climits>
 
+#include "kit/messages.h"
 #include "pages_fixture.h"
 
 namespace {
@@ -153,8 +154,7 @@ TEST_F(Installing, FailedCopyEndsOnTheErrorPageWithNothingLeft) {
   ToInstallingPage();
   ASSERT_TRUE(LeavePage(kPageInstalling));
   EXPECT_EQ(kPageError, Number());
-  EXPECT_STREQ("The installer was unable to install the required files. (4118)",
-               Info()->errorText);
+  EXPECT_STREQ(kCopyFailed, Info()->errorText);
   EXPECT_FALSE(FileExists(studio_ + "styles\\s.zts")) << "rolled back";
 }
 

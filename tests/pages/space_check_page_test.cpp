@@ -1,14 +1,8 @@
 // The space check page: the counting pass behind "Please Wait" and where it leads.
+#include "kit/messages.h"
 #include "pages_fixture.h"
 
 namespace {
-
-constexpr char kNoEligibleHost[] =
-    "No styles could be installed because no copies of\nZentaro 4.x or higher were found.\n\n"
-    "Styles require version 4.x or better.";
-constexpr char kNothingToInstall[] =
-    "No installations were possible for this system.\n\nThis may be caused by a corrupt "
-    "installer, or a lack\nof eligable Zentaro installations.";
 
 class SpaceCheck : public Wizard {
  protected:
@@ -101,7 +95,7 @@ TEST_F(SpaceCheck, LogThatCannotBeOpenedEndsOnTheErrorPage) {
   EXPECT_EQ(kPageError, Number());
   EXPECT_STREQ("", Info()->errorText) << "no failure message on a first run";
   ASSERT_TRUE(watcher.WaitForBoxes(1, 10000));
-  EXPECT_EQ(0u, watcher.Boxes()[0].text.find("Could not open log file for writing\n"));
+  EXPECT_EQ(kLogUnwritable + SystemText(ERROR_ACCESS_DENIED), watcher.Boxes()[0].text);
 }
 
 TEST_F(SpaceCheck, BackAndNextStayDisabledAndTabSkipsThem) {

@@ -138,8 +138,8 @@ TEST(SelfRemovalScript, UnwritableScriptIsReported) {
   EXPECT_EQ(3, result);
   ASSERT_TRUE(watcher.WaitForBoxes(1, 10000));
   EXPECT_EQ("Error", watcher.Boxes()[0].caption);
-  const std::string expected = "Could not open uninstall file for writing\n";
-  EXPECT_EQ(expected, watcher.Boxes()[0].text.substr(0, expected.size()));
+  EXPECT_EQ("Could not open uninstall file for writing\n" + SystemText(ERROR_ACCESS_DENIED),
+            watcher.Boxes()[0].text);
 }
 
 }  // namespace

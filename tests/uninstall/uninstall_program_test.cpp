@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "kit/files.h"
+#include "kit/messages.h"
 #include "kit/processes.h"
 #include "registry_util.h"
 #include "script_text.h"
@@ -154,9 +155,7 @@ TEST_F(UninstallProgram, MissingLogIsReportedAndChangesNothing) {
   std::vector<SeenBox> boxes = watcher.Boxes();
   ASSERT_EQ(2u, boxes.size());
   EXPECT_EQ("Error", boxes[1].caption);
-  const std::string expected = "Could not open log file for reading\n";
-  EXPECT_EQ(expected, boxes[1].text.substr(0, expected.size()));
-  EXPECT_GT(boxes[1].text.size(), expected.size()) << "the system text follows";
+  EXPECT_EQ(kLogUnreadable + SystemText(ERROR_FILE_NOT_FOUND), boxes[1].text);
   EXPECT_TRUE(FileExists(exe_));
   EXPECT_TRUE(FileExists(readme));
   EXPECT_TRUE(ValueExists(kEntry, "DisplayName"));
