@@ -29,9 +29,7 @@ void FigureCountingPass(const BenchSettings& settings) {
   std::string root = settings.work + "\\count";
   std::string medium = root + "\\medium";
   std::string hosts = root + "\\hosts";
-  ForgetHosts();
-  RemoveTree(root);
-  bool ready = MakeFolder(root) && MakeFolder(medium) && MakeFolder(hosts) &&
+  bool ready = BeginFigure(root) && MakeFolder(hosts) &&
                MakeSampleSource(medium + "\\styles_studio", "studio", kCountFilesPerFolder, 200, true) &&
                MakeSampleSource(medium + "\\styles_home", "home", kCountFilesPerFolder, 200, true) &&
                // Destinations: the shared folder (build 2700), the Studio host's and
@@ -89,9 +87,7 @@ static void CopyingFigure(const BenchSettings& settings, const char* figure, int
   std::string medium = root + "\\medium";
   std::string host = root + "\\Studio";
   std::string bareDestination = root + "\\bare";
-  ForgetHosts();
-  RemoveTree(root);
-  bool ready = MakeFolder(root) && MakeFolder(medium) &&
+  bool ready = BeginFigure(root) &&
                MakeSampleSource(medium + "\\styles_studio", "style", files, bytes, false) &&
                !AddHost(host, kSkuStudio, 2500).empty() && MakeFolder(bareDestination) &&
                UseMedium(medium);

@@ -30,6 +30,12 @@ double TimePass(bool counting) {
   return elapsed;
 }
 
+bool BeginFigure(const std::string& folder) {
+  ForgetHosts();
+  RemoveTree(folder);
+  return MakeFolder(folder) && MakeFolder(folder + "\\medium");
+}
+
 void EndFigure(const std::string& folder) {
   ForgetHosts();
   RemoveTree(folder);

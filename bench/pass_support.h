@@ -18,5 +18,8 @@ bool UseMedium(const std::string& medium);
 // milliseconds, or negative when the pass failed.
 double TimePass(bool counting);
 
+// A figure's folder, emptied, with an empty "medium" folder in it; the hosts
+// forgotten. False when the folders could not be made.
+bool BeginFigure(const std::string& folder);
 // Forgets the hosts and removes the figure's folder.
 void EndFigure(const std::string& folder);

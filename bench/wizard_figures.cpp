@@ -28,6 +28,7 @@
 #include "kit/files.h"
 #include "kit/hosts.h"
 #include "kit/medium.h"
+#include "kit/state.h"
 #include "kit/wizard_run.h"
 #include "pages/page_table.h"
 #include "shell/installer_window.h"
@@ -48,11 +49,6 @@ bool StartWizard() {
   InitControlLibraries();
   BenchState().StartUi();
   return CreateInstallerWindow(&wizardPages) == 1;
-}
-
-int CurrentPage() {
-  InstallerWindowInfo* info = InstallerInfo();
-  return info ? info->currentPageNumber : -1;
 }
 
 // The program's own loop (each message handled as RunMessageLoop does), until
@@ -94,7 +90,7 @@ double TimeWizardPass(const std::function<void()>& each, double* uiCpuMs) {
     Say("  there is no installing page");
     return -1;
   }
-  bool ended_ = RunLoopUntil([] { return CurrentPage() != kPageInstalling; }, each);
+  bool ended_ = RunLoopUntil([] { return CurrentPageNumber() != kPageInstalling; }, each);
   double elapsed = NowMs() - start;
   GetThreadTimes(GetCurrentThread(), &created, &ended, &kernelAfter, &userAfter);
   auto ticks = [](const FILETIME& t) {
@@ -103,8 +99,8 @@ double TimeWizardPass(const std::function<void()>& each, double* uiCpuMs) {
   if (uiCpuMs)
     *uiCpuMs = static_cast<double>(ticks(kernelAfter) - ticks(kernelBefore) + ticks(userAfter) -
                                    ticks(userBefore)) / 10000.0;
-  if (!ended_ || CurrentPage() != kPageComplete || installFailed.load()) {
-    Say("  the wizard's pass ended on page %d: %s", CurrentPage(), failureMessage);
+  if (!ended_ || CurrentPageNumber() != kPageComplete || installFailed.load()) {
+    Say("  the wizard's pass ended on page %d: %s", CurrentPageNumber(), failureMessage);
     return -1;
   }
   return elapsed;
@@ -157,15 +153,7 @@ LRESULT CALLBACK RepaintFloorProc(HWND window, UINT message, WPARAM wParam, LPAR
 // The UI thread's CPU share, in percent, while that cycle runs beside the same
 // pass headless; negative when the pass failed.
 double RepaintFloorShare() {
-  static bool registered = false;
-  if (!registered) {
-    WNDCLASSEXA floorClass = {};
-    floorClass.cbSize = sizeof floorClass;
-    floorClass.lpfnWndProc = RepaintFloorProc;
-    floorClass.hInstance = GetModuleHandleA(nullptr);
-    floorClass.lpszClassName = "benchRepaintFloor";
-    registered = RegisterClassExA(&floorClass) != 0;
-  }
+  RegisterTestClass("benchRepaintFloor", RepaintFloorProc);
   RECT client;
   GetClientRect(installerWindow, &client);
   HWND window = CreateWindowExA(0, "benchRepaintFloor", "", WS_CHILD | WS_VISIBLE, 0, 0,
@@ -201,9 +189,7 @@ void FigureWizardPass(const BenchSettings& settings) {
   std::string root = settings.work + "\\wizard";
   std::string medium = root + "\\medium";
   std::string host = root + "\\Studio";
-  ForgetHosts();
-  RemoveTree(root);
-  bool ready = MakeFolder(root) && MakeFolder(medium) &&
+  bool ready = BeginFigure(root) &&
                MakeSampleSource(medium + "\\styles_studio", "style", kWizardFiles,
                                 kWizardFileBytes, false) &&
                !AddHost(host, kSkuStudio, 2500).empty() && UseMedium(medium) && StartWizard();
@@ -287,10 +273,10 @@ static void ObjectCounts(const std::string& medium, const std::string& destinati
   DWORD earlyGdi = 0, earlyUser = 0, lateGdi = 0, lateUser = 0;
   auto sample = [&]() {
     int done = itemCount.load();
-    if (!earlyGdi && done >= total / 10 && CurrentPage() == kPageInstalling) {
+    if (!earlyGdi && done >= total / 10 && CurrentPageNumber() == kPageInstalling) {
       earlyGdi = GdiObjectMeasure(&gdiCounted);
       earlyUser = UserObjects(&userCounted);
-    } else if (!lateGdi && done >= total * 9 / 10 && CurrentPage() == kPageInstalling) {
+    } else if (!lateGdi && done >= total * 9 / 10 && CurrentPageNumber() == kPageInstalling) {
       lateGdi = GdiObjectMeasure(&gdiCounted);
       lateUser = UserObjects(&userCounted);
     }
@@ -410,10 +396,8 @@ void FigureWizardResources(const BenchSettings& settings) {
   std::string root = settings.work + "\\many";
   std::string medium = root + "\\medium";
   std::string host = root + "\\Studio";
-  ForgetHosts();
-  RemoveTree(root);
   // One Studio host of build 2500 takes both source folders into its own folder.
-  bool ready = MakeFolder(root) && MakeFolder(medium) &&
+  bool ready = BeginFigure(root) &&
                MakeSampleSource(medium + "\\styles_studio", "studio", kManyFilesPerFolder, 200,
                                 true) &&
                MakeSampleSource(medium + "\\styles_home", "home", kManyFilesPerFolder, 200,
@@ -430,6 +414,4 @@ void FigureWizardResources(const BenchSettings& settings) {
   EndFigure(root);
 }
 
-void EndWizard() {
-  if (installerWindow) DestroyWindow(installerWindow);
-}
+void EndWizard() { CloseInstallerWindow(); }

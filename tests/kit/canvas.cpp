@@ -19,6 +19,21 @@ Canvas::Canvas(int width, int height, COLORREF fill) : width_(width), height_(he
   DeleteObject(brush);
 }
 
+static RECT ClientOf(HWND window) {
+  RECT client = {};
+  GetClientRect(window, &client);
+  return client;
+}
+
+Canvas::Canvas(HWND window, COLORREF fill)
+    : Canvas(ClientOf(window).right, ClientOf(window).bottom, fill) {
+  Paint(window);
+}
+
+void Canvas::Paint(HWND window) const {
+  SendMessageA(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc_), PRF_CLIENT);
+}
+
 Canvas::~Canvas() {
   SelectObject(dc_, previous_);
   DeleteObject(bitmap_);
@@ -70,16 +85,17 @@ static LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, 
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
+bool RegisterTestClass(const char* name, WNDPROC procedure) {
+  WNDCLASSEXA windowClass = {};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.lpszClassName = name;
+  return RegisterClassExA(&windowClass) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
 RecordingWindow::RecordingWindow(int clientWidth, int clientHeight) {
-  static bool registered = false;
-  if (!registered) {
-    WNDCLASSEXA windowClass = {};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = RecordingProc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "recordingTestWindow";
-    registered = RegisterClassExA(&windowClass) != 0;
-  }
+  RegisterTestClass("recordingTestWindow", RecordingProc);
   RECT frame = {0, 0, clientWidth, clientHeight};
   AdjustWindowRect(&frame, WS_POPUP, FALSE);
   window_ = CreateWindowExA(0, "recordingTestWindow", "test", WS_POPUP, 0, 0,

@@ -10,6 +10,8 @@
 class Canvas {
  public:
   Canvas(int width, int height, COLORREF fill = RGB(1, 2, 3));
+  // As large as the window's client area, filled, then painted by the window.
+  explicit Canvas(HWND window, COLORREF fill = RGB(1, 2, 3));
   ~Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
@@ -22,6 +24,9 @@ class Canvas {
   RECT BoundsOf(COLORREF colour) const;
   RECT BoundsOf(COLORREF colour, const RECT& region) const;
   bool SameAs(const Canvas& other) const;
+  // The window paints its client area into the canvas as WM_PAINT would paint
+  // it on the screen (WM_PRINTCLIENT).
+  void Paint(HWND window) const;
   // Copies the module's bitmap of that name to the top-left corner, as much of
   // it as the canvas holds, through a memory DC of its own. False when there is none.
   bool DrawBitmap(HINSTANCE module, const char* name);
@@ -32,6 +37,9 @@ class Canvas {
   HGDIOBJ previous_;
   int width_, height_;
 };
+
+// Registers a window class of this module, once per name; true when it exists.
+bool RegisterTestClass(const char* name, WNDPROC procedure);
 
 // A top-level test window (not shown) that records what reaches it.
 struct SeenMessage {

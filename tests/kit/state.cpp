@@ -6,8 +6,10 @@
 
 #include "base/text.h"
 #include "discovery/installations.h"
-#include "engine/pass_state.h"
+#include "engine/worker.h"
 #include "kit/files.h"
+#include "kit/processes.h"
+#include "shell/installer_window.h"
 #include "shell/paint.h"
 
 HINSTANCE ProgramResources() {
@@ -62,4 +64,14 @@ void ResetWorkerGlobals() {
   stopRequested = 0;
   failureMessage[0] = '\0';
   SetStatusText("%s", "");
+}
+
+HWND CurrentPage() { return InstallerInfo() ? InstallerInfo()->currentPage : nullptr; }
+
+int CurrentPageNumber() { return InstallerInfo() ? InstallerInfo()->currentPageNumber : -1; }
+
+void CloseInstallerWindow() {
+  if (installerWindow) DestroyWindow(installerWindow);
+  PumpUntil([] { return !InstallerWorkerRunning(); }, 60000);
+  ResetWorkerGlobals();
 }

@@ -49,3 +49,13 @@ class UiState : public ScratchState {
 
 // Worker globals back to the idle state (flags clear, no log, empty texts).
 void ResetWorkerGlobals();
+
+// The page the installer window of this process shows and its ShowPage number
+// (the error page's is 0); null and -1 while there is no window.
+HWND CurrentPage();
+int CurrentPageNumber();
+
+// Destroys the installer window of this process, if there is one, and waits
+// for a pass that a page started (it still reads the record); then the worker
+// globals go back to rest.
+void CloseInstallerWindow();

@@ -42,7 +42,7 @@ TEST_F(SpaceCheck, CountingPassDecidesTheNextPage) {
     ShowPage(kPageSpaceCheck);
     ASSERT_EQ("step4WindowClass", PageClassName()) << c.name;
     ASSERT_TRUE(LeavePage(kPageSpaceCheck)) << c.name;
-    EXPECT_EQ(c.page, Number()) << c.name;
+    EXPECT_EQ(c.page, CurrentPageNumber()) << c.name;
     EXPECT_EQ(0, countOnly.load()) << c.name;
     if (c.message) {
       ASSERT_EQ("stepErrorWindowClass", PageClassName()) << c.name;
@@ -62,22 +62,22 @@ TEST_F(SpaceCheck, EveryVisitCountsAgainFromZero) {
   state_->fileCount = 99;
   state_->requiredBytes = 12345;
   ShowPage(kPageTerms);
-  HWND firstTerms = Page();
+  HWND firstTerms = CurrentPage();
   SendMessageA(Info()->nextButton, BM_CLICK, 0, 0);  // I Agree
-  ASSERT_EQ(kPageSpaceCheck, Number());
+  ASSERT_EQ(kPageSpaceCheck, CurrentPageNumber());
   ASSERT_TRUE(LeavePage(kPageSpaceCheck));
-  ASSERT_EQ(kPageReady, Number());
+  ASSERT_EQ(kPageReady, CurrentPageNumber());
   EXPECT_EQ(2, state_->fileCount);
   EXPECT_EQ(6 + 5, state_->requiredBytes);
 
   SendMessageA(Info()->backButton, BM_CLICK, 0, 0);
   ASSERT_EQ("step2WindowClass", PageClassName());
-  EXPECT_NE(firstTerms, Page()) << "a fresh terms page";
+  EXPECT_NE(firstTerms, CurrentPage()) << "a fresh terms page";
   EXPECT_EQ(Info()->nextButton, GetFocus()) << "focus on I Agree";
   SendMessageA(GetFocus(), WM_KEYDOWN, VK_RETURN, 0x001C0001);
-  ASSERT_EQ(kPageSpaceCheck, Number());
+  ASSERT_EQ(kPageSpaceCheck, CurrentPageNumber());
   ASSERT_TRUE(LeavePage(kPageSpaceCheck));
-  ASSERT_EQ(kPageReady, Number());
+  ASSERT_EQ(kPageReady, CurrentPageNumber());
   EXPECT_EQ(2, state_->fileCount) << "not added to the first pass's count";
   EXPECT_EQ(6 + 5, state_->requiredBytes);
   EXPECT_FALSE(FolderExists(hosts_ / "studio\\styles")) << "counting copies nothing";
@@ -92,7 +92,7 @@ TEST_F(SpaceCheck, LogThatCannotBeOpenedEndsOnTheErrorPage) {
   Open();
   ShowPage(kPageSpaceCheck);
   ASSERT_TRUE(LeavePage(kPageSpaceCheck));
-  EXPECT_EQ(kPageError, Number());
+  EXPECT_EQ(kPageError, CurrentPageNumber());
   EXPECT_STREQ("", Info()->errorText) << "no failure message on a first run";
   ASSERT_TRUE(watcher.WaitForBoxes(1, 10000));
   EXPECT_EQ(kLogUnwritable + SystemText(ERROR_ACCESS_DENIED), watcher.Boxes()[0].text);
@@ -101,37 +101,23 @@ TEST_F(SpaceCheck, LogThatCannotBeOpenedEndsOnTheErrorPage) {
 TEST_F(SpaceCheck, BackAndNextStayDisabledAndTabSkipsThem) {
   Open();
   ShowPage(kPageSpaceCheck);  // no messages are pumped: the page stays
-  SIZE size = PageSize();
   WindowInfo* info = Info();
-  struct Case {
-    HWND button;
-    const char* caption;
-    LONG x;
-    bool enabled;
-  } cases[] = {{info->helpButton, "Help", 6, true},
-               {info->backButton, "Back", size.cx - 286, false},
-               {info->nextButton, "Next", size.cx - 200, false},
-               {info->closeButton, "Close", size.cx - 86, true}};
-  ASSERT_EQ(4, info->tabChain.count);
-  for (int i = 0; i < 4; ++i) {
-    const Case& c = cases[i];
-    EXPECT_EQ(c.caption, TextOf(c.button));
-    EXPECT_EQ(c.x, PlaceOf(c.button).left) << c.caption;
-    EXPECT_EQ(size.cy - 27, PlaceOf(c.button).top) << c.caption;
-    EXPECT_EQ(c.enabled, IsWindowEnabled(c.button) != 0) << c.caption;
-    EXPECT_EQ(c.button, info->tabChain.controls[i]) << c.caption;
-    EXPECT_NE(c.button, GetFocus()) << "no button has the focus";
-  }
+  ExpectButtonBar({{info->helpButton, "Help", 6},
+                   {info->backButton, "Back", -286, false},
+                   {info->nextButton, "Next", -200, false},
+                   {info->closeButton, "Close", -86}});
+  for (int i = 0; i < 4; ++i)
+    EXPECT_NE(info->tabChain.controls[i], GetFocus()) << "no button has the focus";
   SetFocus(info->helpButton);
   SendMessageA(info->helpButton, WM_KEYDOWN, VK_TAB, 1);
   EXPECT_EQ(info->closeButton, GetFocus());
   SendMessageA(info->closeButton, WM_KEYDOWN, VK_TAB, 1);
   EXPECT_EQ(info->helpButton, GetFocus());
-  SendMessageA(Page(), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED),
+  SendMessageA(CurrentPage(), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED),
                reinterpret_cast<LPARAM>(info->nextButton));
-  SendMessageA(Page(), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED),
+  SendMessageA(CurrentPage(), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED),
                reinterpret_cast<LPARAM>(info->backButton));
-  EXPECT_EQ(kPageSpaceCheck, Number()) << "Back and Next do nothing";
+  EXPECT_EQ(kPageSpaceCheck, CurrentPageNumber()) << "Back and Next do nothing";
   EXPECT_TRUE(LeavePage(kPageSpaceCheck));
 }
 
@@ -139,8 +125,7 @@ TEST_F(SpaceCheck, PaintsPleaseWaitAndTheExplanationCentred) {
   Open();
   ShowPage(kPageSpaceCheck);
   SIZE size = PageSize();
-  Canvas canvas(size.cx, size.cy);
-  PaintInto(canvas);
+  Canvas canvas(CurrentPage());
   const COLORREF black = RGB(0, 0, 0);
   EXPECT_EQ(RGB(255, 255, 255), canvas.At(300, 5)) << "header band";
   RECT wait = canvas.BoundsOf(black, RECT{0, 96, size.cx, 124});

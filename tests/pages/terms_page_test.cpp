@@ -43,9 +43,7 @@ TEST_F(Terms, WithoutTheRichEditClassThereIsNoBoxAndNoFrame) {
   ShowPage(2);
   ASSERT_TRUE(Info());
   EXPECT_EQ(nullptr, Info()->termsBox);
-  SIZE size = PageSize();
-  Canvas canvas(size.cx, size.cy);
-  PaintInto(canvas);
+  Canvas canvas(CurrentPage());
   EXPECT_NE(GetSysColor(COLOR_BTNSHADOW), canvas.At(19, 79));
   EXPECT_EQ(4, Info()->tabChain.count);
 }
@@ -129,22 +127,10 @@ TEST_F(Terms, LayoutOfButtonsAndBox) {
   ShowTerms();
   SIZE size = PageSize();
   WindowInfo* info = Info();
-  struct Case {
-    HWND control;
-    const char* caption;
-    LONG x;
-  } cases[] = {{info->helpButton, "Help", 6},
-               {info->backButton, "Back", size.cx - 286},
-               {info->nextButton, "I Agree", size.cx - 200},
-               {info->closeButton, "Close", size.cx - 86}};
-  for (const Case& c : cases) {
-    RECT r = PlaceOf(c.control);
-    EXPECT_EQ(c.caption, TextOf(c.control));
-    EXPECT_EQ(c.x, r.left) << c.caption;
-    EXPECT_EQ(size.cy - 27, r.top) << c.caption;
-    EXPECT_EQ(80, r.right - r.left);
-    EXPECT_EQ(23, r.bottom - r.top);
-  }
+  ExpectButtonBar({{info->helpButton, "Help", 6},
+                   {info->backButton, "Back", -286},
+                   {info->nextButton, "I Agree", -200},
+                   {info->closeButton, "Close", -86}});
   RECT box = PlaceOf(info->termsBox);
   EXPECT_EQ(20, box.left);
   EXPECT_EQ(80, box.top);
@@ -155,8 +141,7 @@ TEST_F(Terms, LayoutOfButtonsAndBox) {
 TEST_F(Terms, PaintsHeaderFrameAroundTheBoxAndTheAgreementLine) {
   ShowTerms();
   SIZE size = PageSize();
-  Canvas canvas(size.cx, size.cy);
-  PaintInto(canvas);
+  Canvas canvas(CurrentPage());
   COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
   EXPECT_EQ(RGB(255, 255, 255), canvas.At(300, 5)) << "header band";
   EXPECT_EQ(shadow, canvas.At(5, 60));
