@@ -6,9 +6,11 @@
 
 #include <atomic>
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // Starts exe (a full path) with NUL standard handles in the given folder (its
@@ -36,6 +38,10 @@ HWND FindButton(HWND parent, const char* caption);
 // Posts BM_CLICK to that button, so that a click which ends its process does
 // not leave the caller waiting. False when there is no such button.
 bool ClickButton(HWND parent, const char* caption);
+
+// Real key input through the input queue, as a user's keys arrive: each key
+// with true when it is released. True when every key went in.
+bool SendKeys(std::initializer_list<std::pair<WORD, bool>> keys);
 
 // Pumps this thread's messages until the predicate holds or the time runs out.
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs);

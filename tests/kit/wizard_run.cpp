@@ -90,14 +90,7 @@ bool WizardRun::PressAltX() const {
   SetForegroundWindow(window);
   for (DWORD start = GetTickCount(); GetForegroundWindow() != window; Sleep(20))
     if (GetTickCount() - start > 5000) return false;
-  INPUT keys[4] = {};
-  const WORD codes[4] = {VK_MENU, 'X', 'X', VK_MENU};
-  for (int i = 0; i < 4; ++i) {
-    keys[i].type = INPUT_KEYBOARD;
-    keys[i].ki.wVk = codes[i];
-    keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
-  }
-  return SendInput(4, keys, sizeof(INPUT)) == 4;
+  return SendKeys({{VK_MENU, false}, {'X', false}, {'X', true}, {VK_MENU, true}});
 }
 
 bool WizardRun::WaitExit(DWORD timeoutMs, DWORD* exitCode) {
