@@ -9,6 +9,7 @@
 
 #include "bench/bench_support.h"
 #include "bench/figures.h"
+#include "kit/files.h"
 
 struct NamedFigure {
   const char* name;

@@ -1,10 +1,9 @@
 #pragma once
 // What every benchmark figure shares: a clock, paired runs and their summary as
-// one table row, the files of a sample medium, and host installations in the
-// prefix's registry.
+// one table row. Files, media and host installations come from the test kit
+// (tests/kit).
 #include <windows.h>
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,22 +44,3 @@ std::string Spread(const std::vector<double>& values, int decimals);
 void EmitRow(const std::string& row);
 // Progress and notes, on stderr.
 void Say(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-// Files.
-bool MakeFolder(const std::string& path);
-// A file of exactly `bytes` bytes of a pattern that depends on seed.
-bool WriteFileOfSize(const std::string& path, uint64_t bytes, unsigned seed);
-bool RemoveTree(const std::string& path);
-// A setup medium for a real setup.exe in folder: the executable, its setup
-// description and terms.
-bool LayOutMedium(const std::string& folder);
-// Names in the folder, without those that begin with ".".
-std::vector<std::string> ListFolder(const std::string& folder);
-
-// Host installations of the two editions under HKEY_CLASSES_ROOT, as the
-// installation scan finds them. Forgetting removes both edition keys.
-bool RegisterHost(int sku, const std::string& folder, int build);
-void ForgetHosts();
-
-// Folder of this executable (the build's bin folder).
-std::string ModuleFolder();

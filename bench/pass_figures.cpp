@@ -2,17 +2,16 @@
 // as the pages drive them, against the bare listing and copy loops.
 #include <windows.h>
 
-#include <cstdlib>
-#include <cstring>
-
 #include "base/installer_state.h"
-#include "base/text.h"
 #include "bench/baselines/bare_passes.h"
 #include "bench/bench_support.h"
 #include "bench/figures.h"
 #include "bench/pass_support.h"
 #include "discovery/installations.h"
 #include "engine/worker.h"
+#include "kit/files.h"
+#include "kit/hosts.h"
+#include "kit/medium.h"
 
 namespace {
 
@@ -30,17 +29,15 @@ void FigureCountingPass(const BenchSettings& settings) {
   std::string root = settings.work + "\\count";
   std::string medium = root + "\\medium";
   std::string hosts = root + "\\hosts";
-  ForgetHosts();
-  RemoveTree(root);
-  bool ready = MakeFolder(root) && MakeFolder(medium) && MakeFolder(hosts) &&
-               MakeSourceFolder(medium + "\\styles_studio", "studio", kCountFilesPerFolder, 200, true) &&
-               MakeSourceFolder(medium + "\\styles_home", "home", kCountFilesPerFolder, 200, true) &&
+  bool ready = BeginFigure(root) && MakeFolder(hosts) &&
+               MakeSampleSource(medium + "\\styles_studio", "studio", kCountFilesPerFolder, 200, true) &&
+               MakeSampleSource(medium + "\\styles_home", "home", kCountFilesPerFolder, 200, true) &&
                // Destinations: the shared folder (build 2700), the Studio host's and
                // the Home host's own folders (build 2500). The studio set goes to
                // the first two, the home set to all three.
-               RegisterHost(kSkuStudio, hosts + "\\Studio", 2500) &&
-               RegisterHost(kSkuHome, hosts + "\\Home", 2500) &&
-               RegisterHost(kSkuHome, hosts + "\\Shared", 2700) && UseMedium(medium);
+               !AddHost(hosts + "\\Studio", kSkuStudio, 2500).empty() &&
+               !AddHost(hosts + "\\Home", kSkuHome, 2500).empty() &&
+               !AddHost(hosts + "\\Shared", kSkuHome, 2700).empty() && UseMedium(medium);
   if (!ready || installerState->commonDataCount != 1) {
     EmitRow(PlainRow(figure, "could not prepare the medium", "", "", "<= 1.10", "n/a"));
     EndFigure(root);
@@ -90,11 +87,9 @@ static void CopyingFigure(const BenchSettings& settings, const char* figure, int
   std::string medium = root + "\\medium";
   std::string host = root + "\\Studio";
   std::string bareDestination = root + "\\bare";
-  ForgetHosts();
-  RemoveTree(root);
-  bool ready = MakeFolder(root) && MakeFolder(medium) &&
-               MakeSourceFolder(medium + "\\styles_studio", "style", files, bytes, false) &&
-               RegisterHost(kSkuStudio, host, 2500) && MakeFolder(bareDestination) &&
+  bool ready = BeginFigure(root) &&
+               MakeSampleSource(medium + "\\styles_studio", "style", files, bytes, false) &&
+               !AddHost(host, kSkuStudio, 2500).empty() && MakeFolder(bareDestination) &&
                UseMedium(medium);
   if (!ready) {
     EmitRow(PlainRow(figure, "could not prepare the medium", "", "", "<= 1.05", "n/a"));

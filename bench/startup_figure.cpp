@@ -8,6 +8,9 @@
 
 #include "bench/bench_support.h"
 #include "bench/figures.h"
+#include "kit/files.h"
+#include "kit/medium.h"
+#include "kit/processes.h"
 
 namespace {
 
@@ -31,13 +34,9 @@ HWND FindPainted(const Target& target, DWORD processId) {
 
 // Milliseconds until the target is painted, or -1.
 double TimeStart(const std::string& exe, const std::string& folder, const Target& target) {
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  std::string commandLine = "\"" + exe + "\"";
+  PROCESS_INFORMATION process;
   double start = NowMs();
-  if (!CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                      folder.c_str(), &startup, &process)) {
+  if (!StartProcess(exe, "", folder, &process)) {
     Say("  could not start %s (error %lu)", exe.c_str(), GetLastError());
     return -1;
   }
@@ -50,10 +49,8 @@ double TimeStart(const std::string& exe, const std::string& folder, const Target
     if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0) break;  // ended early
     Sleep(1);
   }
-  TerminateProcess(process.hProcess, 0);
-  WaitForSingleObject(process.hProcess, 5000);
-  CloseHandle(process.hProcess);
-  CloseHandle(process.hThread);
+  DWORD code;
+  EndProcess(&process, 0, &code);
   if (elapsed < 0) Say("  %s showed no painted window", exe.c_str());
   return elapsed;
 }
@@ -67,10 +64,8 @@ void FigureStartUp(const BenchSettings& settings) {
   RemoveTree(folder);
   std::string setup = folder + "\\setup.exe";
   std::string minimal = folder + "\\minimal_window.exe";
-  bool ready = MakeFolder(folder) &&
-               LayOutMedium(folder) &&
-               CopyFileA((ModuleFolder() + "\\minimal_window.exe").c_str(), minimal.c_str(),
-                         FALSE);
+  bool ready = MakeFolder(folder) && LayOutMedium(folder) &&
+               CopyTo(ModuleFolder() + "\\minimal_window.exe", minimal);
   if (!ready) {
     EmitRow(PlainRow(figure, "could not prepare the medium", "", "", "<= 1.30", "n/a"));
     RemoveTree(folder);

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <functional>
 
+#include "app/entry.h"
 #include "app/start_up.h"
 #include "base/installer_state.h"
 #include "base/text.h"
@@ -23,9 +24,14 @@
 #include "bench/pass_support.h"
 #include "discovery/installations.h"
 #include "engine/worker.h"
+#include "kit/canvas.h"
+#include "kit/files.h"
+#include "kit/hosts.h"
+#include "kit/medium.h"
+#include "kit/state.h"
+#include "kit/wizard_run.h"
 #include "pages/page_table.h"
 #include "shell/installer_window.h"
-#include "shell/paint.h"
 
 namespace {
 
@@ -39,24 +45,16 @@ bool StartWizard() {
   static bool tried = false;
   if (tried) return installerWindow != nullptr;
   tried = true;
-  installerState->instance = GetModuleHandleA(nullptr);
-  TextCopy(installerState->volumeName, "Benchmark");
+  TextCopy(installerState->volumeName, "Disc 2");  // as the medium's setup.vsf names it
   InitControlLibraries();
-  windowAtom = GlobalAddAtomA("windowAtom");
-  tabChainAtom = GlobalAddAtomA("tabChainAtom");
-  CreateFontsAndColors();
+  BenchState().StartUi();
   return CreateInstallerWindow(&wizardPages) == 1;
-}
-
-int CurrentPage() {
-  InstallerWindowInfo* info = InstallerInfo();
-  return info ? info->currentPageNumber : -1;
 }
 
 // The program's own loop (each message handled as RunMessageLoop does), until
 // done() holds after a message; each() runs after every message. The installing
 // page's 10 ms timer keeps messages coming.
-bool PumpUntil(const std::function<bool()>& done, const std::function<void()>& each) {
+bool RunLoopUntil(const std::function<bool()>& done, const std::function<void()>& each) {
   double start = NowMs();
   MSG msg;
   while (!done()) {
@@ -92,7 +90,7 @@ double TimeWizardPass(const std::function<void()>& each, double* uiCpuMs) {
     Say("  there is no installing page");
     return -1;
   }
-  bool ended_ = PumpUntil([] { return CurrentPage() != kPageInstalling; }, each);
+  bool ended_ = RunLoopUntil([] { return CurrentPageNumber() != kPageInstalling; }, each);
   double elapsed = NowMs() - start;
   GetThreadTimes(GetCurrentThread(), &created, &ended, &kernelAfter, &userAfter);
   auto ticks = [](const FILETIME& t) {
@@ -101,30 +99,11 @@ double TimeWizardPass(const std::function<void()>& each, double* uiCpuMs) {
   if (uiCpuMs)
     *uiCpuMs = static_cast<double>(ticks(kernelAfter) - ticks(kernelBefore) + ticks(userAfter) -
                                    ticks(userBefore)) / 10000.0;
-  if (!ended_ || CurrentPage() != kPageComplete || installFailed.load()) {
-    Say("  the wizard's pass ended on page %d: %s", CurrentPage(), failureMessage);
+  if (!ended_ || CurrentPageNumber() != kPageComplete || installFailed.load()) {
+    Say("  the wizard's pass ended on page %d: %s", CurrentPageNumber(), failureMessage);
     return -1;
   }
   return elapsed;
-}
-
-// GDI objects of this process: GetGuiResources where the platform counts them;
-// Wine answers 0, so then the high-water mark of the GDI handle table that a
-// batch of fresh brushes reaches (it grows only while objects stay undeleted).
-DWORD GdiObjects(bool* counted) {
-  DWORD count = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-  *counted = count != 0;
-  if (count) return count;
-  constexpr int kBatch = 4000;
-  static HBRUSH batch[kBatch];
-  DWORD highest = 0;
-  for (HBRUSH& brush : batch) {
-    brush = CreateSolidBrush(RGB(9, 9, 9));
-    DWORD index = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(brush) & 0xFFFF);
-    if (index > highest) highest = index;
-  }
-  for (HBRUSH brush : batch) DeleteObject(brush);
-  return highest > kBatch ? highest - kBatch : 0;  // about the objects alive besides the batch
 }
 
 BOOL CALLBACK CountWindow(HWND window, LPARAM param) {
@@ -174,15 +153,7 @@ LRESULT CALLBACK RepaintFloorProc(HWND window, UINT message, WPARAM wParam, LPAR
 // The UI thread's CPU share, in percent, while that cycle runs beside the same
 // pass headless; negative when the pass failed.
 double RepaintFloorShare() {
-  static bool registered = false;
-  if (!registered) {
-    WNDCLASSEXA floorClass = {};
-    floorClass.cbSize = sizeof floorClass;
-    floorClass.lpfnWndProc = RepaintFloorProc;
-    floorClass.hInstance = GetModuleHandleA(nullptr);
-    floorClass.lpszClassName = "benchRepaintFloor";
-    registered = RegisterClassExA(&floorClass) != 0;
-  }
+  RegisterTestClass("benchRepaintFloor", RepaintFloorProc);
   RECT client;
   GetClientRect(installerWindow, &client);
   HWND window = CreateWindowExA(0, "benchRepaintFloor", "", WS_CHILD | WS_VISIBLE, 0, 0,
@@ -191,15 +162,11 @@ double RepaintFloorShare() {
   if (!window) return -1;
   SetTimer(window, 1, 10, nullptr);
   DrainMessages();
-  countOnly.store(0);
-  installFailed.store(0);
-  itemCount.store(0);
-  workerDone.store(0);
   FILETIME created, ended, kernelBefore, userBefore, kernelAfter, userAfter;
   GetThreadTimes(GetCurrentThread(), &created, &ended, &kernelBefore, &userBefore);
   double start = NowMs();
-  StartInstallerWorker();
-  bool done = PumpUntil([] { return workerDone.load(std::memory_order_acquire) == 1; }, nullptr);
+  StartCopyingPass();
+  bool done = RunLoopUntil([] { return workerDone.load(std::memory_order_acquire) == 1; }, nullptr);
   double elapsed = NowMs() - start;
   GetThreadTimes(GetCurrentThread(), &created, &ended, &kernelAfter, &userAfter);
   KillTimer(window, 1);
@@ -222,12 +189,10 @@ void FigureWizardPass(const BenchSettings& settings) {
   std::string root = settings.work + "\\wizard";
   std::string medium = root + "\\medium";
   std::string host = root + "\\Studio";
-  ForgetHosts();
-  RemoveTree(root);
-  bool ready = MakeFolder(root) && MakeFolder(medium) &&
-               MakeSourceFolder(medium + "\\styles_studio", "style", kWizardFiles,
+  bool ready = BeginFigure(root) &&
+               MakeSampleSource(medium + "\\styles_studio", "style", kWizardFiles,
                                 kWizardFileBytes, false) &&
-               RegisterHost(kSkuStudio, host, 2500) && UseMedium(medium) && StartWizard();
+               !AddHost(host, kSkuStudio, 2500).empty() && UseMedium(medium) && StartWizard();
   if (!ready) {
     EmitRow(PlainRow(figure, "could not prepare the medium or the wizard", "", "", "<= 1.05",
                      "n/a"));
@@ -302,17 +267,17 @@ static void ObjectCounts(const std::string& medium, const std::string& destinati
   ShowPage(kPageWelcome);
   DrainMessages();
   bool gdiCounted = false, userCounted = false;
-  DWORD welcomeGdi = GdiObjects(&gdiCounted), welcomeUser = UserObjects(&userCounted);
+  DWORD welcomeGdi = GdiObjectMeasure(&gdiCounted), welcomeUser = UserObjects(&userCounted);
 
   const int total = 2 * kManyFilesPerFolder;
   DWORD earlyGdi = 0, earlyUser = 0, lateGdi = 0, lateUser = 0;
   auto sample = [&]() {
     int done = itemCount.load();
-    if (!earlyGdi && done >= total / 10 && CurrentPage() == kPageInstalling) {
-      earlyGdi = GdiObjects(&gdiCounted);
+    if (!earlyGdi && done >= total / 10 && CurrentPageNumber() == kPageInstalling) {
+      earlyGdi = GdiObjectMeasure(&gdiCounted);
       earlyUser = UserObjects(&userCounted);
-    } else if (!lateGdi && done >= total * 9 / 10 && CurrentPage() == kPageInstalling) {
-      lateGdi = GdiObjects(&gdiCounted);
+    } else if (!lateGdi && done >= total * 9 / 10 && CurrentPageNumber() == kPageInstalling) {
+      lateGdi = GdiObjectMeasure(&gdiCounted);
       lateUser = UserObjects(&userCounted);
     }
   };
@@ -341,56 +306,6 @@ static void ObjectCounts(const std::string& medium, const std::string& destinati
 
 namespace {
 
-struct PageSearch {
-  DWORD processId;
-  const char* className;
-  HWND found;
-};
-
-BOOL CALLBACK FindPageChild(HWND window, LPARAM param) {
-  auto* search = reinterpret_cast<PageSearch*>(param);
-  char name[64];
-  if (GetClassNameA(window, name, sizeof name) && strcmp(name, search->className) == 0 &&
-      IsWindowVisible(window)) {
-    search->found = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-HWND FindPage(DWORD processId, const char* className) {
-  HWND top = nullptr;
-  while ((top = FindWindowExA(nullptr, top, "installWindowClass", nullptr)) != nullptr) {
-    DWORD owner = 0;
-    GetWindowThreadProcessId(top, &owner);
-    if (owner != processId) continue;
-    PageSearch search = {processId, className, nullptr};
-    EnumChildWindows(top, FindPageChild, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-  }
-  return nullptr;
-}
-
-HWND WaitForPage(DWORD processId, const char* className, double timeoutMs,
-                 const std::function<void()>& each) {
-  double start = NowMs();
-  while (NowMs() - start < timeoutMs) {
-    HWND page = FindPage(processId, className);
-    if (page) return page;
-    if (!FindWindowExA(nullptr, nullptr, "installWindowClass", nullptr)) return nullptr;
-    if (each) each();
-    Sleep(10);
-  }
-  return nullptr;
-}
-
-bool Click(HWND page, const char* caption) {
-  HWND button = FindWindowExA(page, nullptr, "Button", caption);
-  if (!button) return false;
-  PostMessageA(button, BM_CLICK, 0, 0);
-  return true;
-}
-
 SIZE_T PrivateBytes(HANDLE process, SIZE_T* peak) {
   PROCESS_MEMORY_COUNTERS_EX counters = {};
   counters.cb = sizeof counters;
@@ -416,49 +331,42 @@ static void SetupMemory(const std::string& medium, const std::string& destinatio
     EmitRow(PlainRow(figure, "could not prepare the medium", "", "", target, "n/a"));
     return;
   }
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  std::string commandLine = "\"" + setup + "\"";
-  if (!CreateProcessA(setup.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                      medium.c_str(), &startup, &process)) {
+  WizardRun run(setup);
+  if (!run.started()) {
     EmitRow(PlainRow(figure, "could not start setup.exe", "", "", target, "n/a"));
     return;
   }
   Say("%s: running", figure);
-  DWORD id = process.dwProcessId;
   std::vector<std::pair<double, SIZE_T>> samples;
-  auto sample = [&]() { samples.push_back({NowMs(), PrivateBytes(process.hProcess, nullptr)}); };
   const char* failure = nullptr;
   SIZE_T welcome = 0, peak = 0;
   double passStart = 0, passEnd = 0;
-  HWND page = WaitForPage(id, "step1WindowClass", 20000, nullptr);
+  HWND page = run.WaitPage("step1WindowClass", 20000);
   if (!page) failure = "no welcome page";
   if (!failure) {
     Sleep(300);  // settled after the first paint
-    welcome = PrivateBytes(process.hProcess, nullptr);
-    if (!Click(page, "Next")) failure = "no Next on the welcome page";
+    welcome = PrivateBytes(run.process(), nullptr);
+    if (!run.Click(page, "Next")) failure = "no Next on the welcome page";
   }
-  if (!failure && !((page = WaitForPage(id, "step2WindowClass", 20000, nullptr)) &&
-                    Click(page, "I Agree")))
+  if (!failure && !((page = run.WaitPage("step2WindowClass", 20000)) && run.Click(page, "I Agree")))
     failure = "no I Agree on the terms page";
-  if (!failure && !((page = WaitForPage(id, "step6WindowClass", 120000, nullptr)) &&
-                    Click(page, "Install Now")))
+  if (!failure && !((page = run.WaitPage("step6WindowClass", 120000)) &&
+                    run.Click(page, "Install Now")))
     failure = "no Install Now on the ready page";
   if (!failure) {
+    auto complete = [&] {
+      HWND window = run.Window();
+      return window && FindWindowExA(window, nullptr, "step8WindowClass", nullptr);
+    };
     passStart = NowMs();
-    if (!WaitForPage(id, "step8WindowClass", kPassTimeoutMs, [&] {
-          sample();
-          Sleep(0);
-        }))
-      failure = "the pass did not reach the complete page";
+    // Sampled every 10 ms until the complete page shows.
+    while (!complete() && NowMs() - passStart < kPassTimeoutMs &&
+           WaitForSingleObject(run.process(), 10) == WAIT_TIMEOUT)
+      samples.push_back({NowMs(), PrivateBytes(run.process(), nullptr)});
+    if (!complete()) failure = "the pass did not reach the complete page";
     passEnd = NowMs();
-    PrivateBytes(process.hProcess, &peak);
+    PrivateBytes(run.process(), &peak);
   }
-  TerminateProcess(process.hProcess, 0);
-  WaitForSingleObject(process.hProcess, 5000);
-  CloseHandle(process.hProcess);
-  CloseHandle(process.hThread);
   if (failure || samples.size() < 4) {
     EmitRow(PlainRow(figure, failure ? failure : "too few samples", "", "", target, "n/a"));
     return;
@@ -488,15 +396,13 @@ void FigureWizardResources(const BenchSettings& settings) {
   std::string root = settings.work + "\\many";
   std::string medium = root + "\\medium";
   std::string host = root + "\\Studio";
-  ForgetHosts();
-  RemoveTree(root);
   // One Studio host of build 2500 takes both source folders into its own folder.
-  bool ready = MakeFolder(root) && MakeFolder(medium) &&
-               MakeSourceFolder(medium + "\\styles_studio", "studio", kManyFilesPerFolder, 200,
+  bool ready = BeginFigure(root) &&
+               MakeSampleSource(medium + "\\styles_studio", "studio", kManyFilesPerFolder, 200,
                                 true) &&
-               MakeSourceFolder(medium + "\\styles_home", "home", kManyFilesPerFolder, 200,
+               MakeSampleSource(medium + "\\styles_home", "home", kManyFilesPerFolder, 200,
                                 true) &&
-               RegisterHost(kSkuStudio, host, 2500);
+               !AddHost(host, kSkuStudio, 2500).empty();
   if (!ready) {
     EmitRow(PlainRow("memory and objects over 10,000 files", "could not prepare the medium", "",
                      "", "", "n/a"));
@@ -508,6 +414,4 @@ void FigureWizardResources(const BenchSettings& settings) {
   EndFigure(root);
 }
 
-void EndWizard() {
-  if (installerWindow) DestroyWindow(installerWindow);
-}
+void EndWizard() { CloseInstallerWindow(); }

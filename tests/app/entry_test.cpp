@@ -6,7 +6,9 @@
 
 #include "base/installer_state.h"
 #include "base/report.h"
-#include "support/win_test.h"
+#include "kit/canvas.h"
+#include "kit/files.h"
+#include "kit/processes.h"
 
 namespace {
 
@@ -56,29 +58,13 @@ LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-void SendKeys(std::initializer_list<std::pair<WORD, bool>> keys) {
-  std::vector<INPUT> inputs;
-  for (auto [key, up] : keys) {
-    INPUT in = {};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = key;
-    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    inputs.push_back(in);
-  }
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
 class MessageLoop : public ::testing::Test {
  protected:
   void SetUp() override {
-    WNDCLASSEXA cls = {};
-    cls.cbSize = sizeof cls;
-    cls.lpfnWndProc = ProbeProc;
-    cls.hInstance = GetModuleHandleA(nullptr);
-    cls.lpszClassName = "keyProbeClass";
-    RegisterClassExA(&cls);
+    RegisterTestClass("keyProbeClass", ProbeProc);
     probe_.window = CreateWindowExA(0, "keyProbeClass", "probe", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                    0, 0, 200, 100, nullptr, nullptr, cls.hInstance, nullptr);
+                                    0, 0, 200, 100, nullptr, nullptr, GetModuleHandleA(nullptr),
+                                    nullptr);
     ASSERT_NE(nullptr, probe_.window) << LastErrorText();
     probe = &probe_;
     SetForegroundWindow(probe_.window);

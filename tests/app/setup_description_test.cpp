@@ -2,28 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "base/installer_state.h"
-#include "base/text.h"
-#include "support/win_test.h"
+#include "kit/files.h"
+#include "kit/processes.h"
+#include "kit/state.h"
 
 namespace {
 
 // Each test gets a fresh record pointing at a temporary medium folder.
 class SetupDescription : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = installerState;
-    installerState = static_cast<InstallerState*>(calloc(1, sizeof(InstallerState)));
-    TextCopy(installerState->sourceFolder, medium_.path().c_str());
-  }
-  void TearDown() override {
-    free(installerState);
-    installerState = saved_;
-    quitting = 0;
-  }
+  void SetUp() override { state_.UseMedium(medium_.path()); }
+  void TearDown() override { quitting = 0; }
   std::string Read(const std::string& contents) {
     memset(installerState->volumeName, 0, sizeof installerState->volumeName);
     EXPECT_TRUE(WriteBytes(medium_ / "setup.vsf", contents));
@@ -31,7 +23,7 @@ class SetupDescription : public ::testing::Test {
     return installerState->volumeName;
   }
   TempFolder medium_;
-  InstallerState* saved_ = nullptr;
+  ScratchState state_;
 };
 
 struct Case {
@@ -87,8 +79,9 @@ TEST_F(SetupDescription, MissingFileIsReportedWithItsFullPath) {
   ASSERT_TRUE(watcher.WaitForBoxes(1, 10000));
   SeenBox box = watcher.Boxes()[0];
   EXPECT_EQ("Error", box.caption);
-  std::string expected = "Could not open file " + medium_.path() + "\\setup.vsf\n";
-  EXPECT_EQ(expected, box.text.substr(0, expected.size()));
+  EXPECT_EQ("Could not open file " + medium_.path() + "\\setup.vsf\n" +
+                SystemText(ERROR_FILE_NOT_FOUND),
+            box.text);
   EXPECT_EQ(1, quitting);
   MSG msg;
   EXPECT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "Shutdown posts the quit";

@@ -5,36 +5,24 @@
 #include <string>
 
 #include "base/installer_state.h"
-#include "support/win_test.h"
+#include "kit/files.h"
+#include "kit/processes.h"
+#include "kit/state.h"
 
 namespace {
 
 TEST(Shutdown, KeepsTheRecordAndPostsQuitZero) {
-  InstallerState* saved = installerState;
-  InstallerState record = {};
-  installerState = &record;
-  windowAtom = GlobalAddAtomA("windowAtom");
-  tabChainAtom = GlobalAddAtomA("tabChainAtom");
+  ScratchState state;
+  AddGlobalAtoms();
   EXPECT_EQ(1, Shutdown());
   EXPECT_EQ(1, quitting);
-  EXPECT_EQ(&record, installerState) << "a running worker may still read the record";
+  EXPECT_EQ(state.get(), installerState) << "a running worker may still read the record";
   EXPECT_EQ(0, GlobalFindAtomA("windowAtom"));
   EXPECT_EQ(0, GlobalFindAtomA("tabChainAtom"));
   MSG msg;
   ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   EXPECT_EQ(0u, msg.wParam);
-  installerState = saved;
   quitting = 0;
-}
-
-std::string SystemText(DWORD code) {
-  char* text = nullptr;
-  FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS |
-                     FORMAT_MESSAGE_FROM_SYSTEM,
-                 nullptr, code, 0x0400, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string result = text ? text : "";
-  LocalFree(text);
-  return result;
 }
 
 TEST(ReportError, ShowsMessageLineFeedAndSystemText) {

@@ -3,39 +3,71 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
-TEST(BoundedText, CopyFitsExactlyOrIsCut) {
-  char buf[6];
-  memset(buf, 'x', sizeof buf);
-  EXPECT_TRUE(TextCopy(buf, "a str"));  // 5 characters and the terminator fill it
-  EXPECT_STREQ("a str", buf);
-  EXPECT_FALSE(TextCopy(buf, "a string"));
-  EXPECT_STREQ("a str", buf);
-  EXPECT_TRUE(TextCopy(buf, nullptr));
-  EXPECT_STREQ("", buf);
-  EXPECT_FALSE(TextCopy(buf, 0, "abc"));  // no room at all: nothing written
+namespace {
+
+// Each helper writes into the first `size` bytes of a buffer of '.'; whatever
+// it answers, the text it leaves is terminated within them and no byte past
+// them changes.
+TEST(BoundedText, CopyAppendAndFormatStayWithinTheirSize) {
+  const std::string longValue(5000, 'v');
+  struct Case {
+    const char* name;
+    std::string before;  // the buffer's first bytes before the call (TextAppend's text)
+    size_t size;
+    std::function<bool(char*, size_t)> call;
+    bool fits;
+    const char* text;  // null: nothing at all is written
+  } cases[] = {
+      {"copy that fits exactly", "", 6, [](char* b, size_t n) { return TextCopy(b, n, "a str"); },
+       true, "a str"},
+      {"copy cut", "", 6, [](char* b, size_t n) { return TextCopy(b, n, "a string"); }, false,
+       "a str"},
+      {"copy of null", "", 6, [](char* b, size_t n) { return TextCopy(b, n, nullptr); }, true, ""},
+      {"copy into one byte", "", 1, [](char* b, size_t n) { return TextCopy(b, n, "abc"); },
+       false, ""},
+      {"copy into no room", "", 0, [](char* b, size_t n) { return TextCopy(b, n, "abc"); }, false,
+       nullptr},
+      {"append that fits exactly", std::string("abc", 4), 8,
+       [](char* b, size_t n) { return TextAppend(b, n, "defg"); }, true, "abcdefg"},
+      {"append to a full buffer", std::string("abcdefg", 8), 8,
+       [](char* b, size_t n) { return TextAppend(b, n, "h"); }, false, "abcdefg"},
+      {"append cut", std::string("abc", 4), 6,
+       [](char* b, size_t n) { return TextAppend(b, n, "defg"); }, false, "abcde"},
+      {"append to unterminated text", "abcd", 4,
+       [](char* b, size_t n) { return TextAppend(b, n, "x"); }, false, "abc"},
+      {"append into no room", "", 0, [](char* b, size_t n) { return TextAppend(b, n, "x"); },
+       false, nullptr},
+      {"format that fits", "", 10,
+       [](char* b, size_t n) { return TextFormat(b, n, "%s-%d", "ab", 42); }, true, "ab-42"},
+      {"format that fits exactly", "", 6,
+       [](char* b, size_t n) { return TextFormat(b, n, "%d", 12345); }, true, "12345"},
+      {"format cut", "", 10,
+       [&](char* b, size_t n) { return TextFormat(b, n, "<%s>", longValue.c_str()); }, false,
+       "<vvvvvvvv"},
+      {"format of 64 bits", "", 32,
+       [](char* b, size_t n) { return TextFormat(b, n, "%I64d MB", 5000000000LL); }, true,
+       "5000000000 MB"},
+      {"format into no room", "", 0, [](char* b, size_t n) { return TextFormat(b, n, "%d", 7); },
+       false, nullptr},
+  };
+  for (const Case& c : cases) {
+    char buffer[48];
+    memset(buffer, '.', sizeof buffer);
+    memcpy(buffer, c.before.data(), c.before.size());
+    char untouched[sizeof buffer];
+    memcpy(untouched, buffer, sizeof buffer);
+    EXPECT_EQ(c.fits, c.call(buffer, c.size)) << c.name;
+    if (c.text) {
+      EXPECT_LT(strnlen(buffer, c.size), c.size) << c.name << ": terminated";
+      EXPECT_STREQ(c.text, buffer) << c.name;
+    }
+    size_t limit = c.text ? c.size : 0;
+    EXPECT_EQ(0, memcmp(buffer + limit, untouched + limit, sizeof buffer - limit))
+        << c.name << ": bytes past the limit changed";
+  }
 }
 
-TEST(BoundedText, AppendStopsAtTheEnd) {
-  char buf[8] = "abc";
-  EXPECT_TRUE(TextAppend(buf, "defg"));
-  EXPECT_STREQ("abcdefg", buf);
-  EXPECT_FALSE(TextAppend(buf, "h"));
-  EXPECT_STREQ("abcdefg", buf);
-  char unterminated[4] = {'a', 'b', 'c', 'd'};
-  EXPECT_FALSE(TextAppend(unterminated, "x"));
-  EXPECT_EQ('\0', unterminated[3]);
-}
-
-TEST(BoundedText, FormatCutsLongValues) {
-  char buf[10];
-  EXPECT_TRUE(TextFormat(buf, sizeof buf, "%s-%d", "ab", 42));
-  EXPECT_STREQ("ab-42", buf);
-  std::string longValue(5000, 'v');
-  EXPECT_FALSE(TextFormat(buf, sizeof buf, "<%s>", longValue.c_str()));
-  EXPECT_EQ(std::string("<vvvvvvvv"), buf);
-  char big[32];
-  EXPECT_TRUE(TextFormat(big, sizeof big, "%I64d MB", static_cast<long long>(5000000000LL)));
-  EXPECT_STREQ("5000000000 MB", big);
-}
+}  // namespace

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "base/text.h"
-#include "support/hosts.h"
-#include "support/win_test.h"
+#include "kit/files.h"
+#include "kit/hosts.h"
+#include "kit/state.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ class DestinationFolder : public ::testing::Test {
     EXPECT_EQ(1, ComputeDefaultDestinationFolder());
     return installerState->destinationFolder;
   }
-  ScopedInstallerState state_;
+  ScratchState state_;
   HKEY key_ = nullptr;
   bool had_ = false;
   DWORD type_ = REG_SZ;

@@ -4,14 +4,15 @@
 
 #include <string>
 
-#include "support/hosts.h"
-#include "support/win_test.h"
+#include "kit/files.h"
+#include "kit/hosts.h"
+#include "kit/state.h"
 
 namespace {
 
 class Installations : public ::testing::Test {
  protected:
-  ScopedInstallerState state_;
+  ScratchState state_;
   HostRegistry registry_;
   TempFolder temp_;
 };
@@ -98,7 +99,7 @@ TEST_F(Installations, CountersByEditionAndBuild) {
     std::string host = MakeHost(folder, c.version);
     if (c.styles) CreateDirectoryA((folder + "\\styles").c_str(), nullptr);
     HostRegistry fresh;
-    ASSERT_TRUE(fresh.Register(c.sku, host));
+    ASSERT_TRUE(RegisterHost(c.sku, host));
     EXPECT_EQ(1, ScanInstallations());
     std::string what = (c.version ? c.version : "(no version)") + std::string(" sku ") +
                        std::to_string(c.sku);
@@ -125,8 +126,8 @@ TEST_F(Installations, NothingRegisteredLeavesEveryCounterZero) {
 
 TEST_F(Installations, SameFolderUnderBothEditionsGivesTwoEntries) {
   std::string host = MakeHost(temp_ / "both", "4.5.2500\n");
-  ASSERT_TRUE(registry_.Register(kSkuHome, host));
-  ASSERT_TRUE(registry_.Register(kSkuStudio, host));
+  ASSERT_TRUE(RegisterHost(kSkuHome, host));
+  ASSERT_TRUE(RegisterHost(kSkuStudio, host));
   ScanInstallations();
   EXPECT_EQ(kSkuStudio, installationTable[0].sku);  // Studio key is read first
   EXPECT_EQ(kSkuHome, installationTable[1].sku);
@@ -144,8 +145,8 @@ TEST_F(Installations, OnlyTheFirst128AreRecordedStudioFirst) {
   // 65 folders under both keys: 130 installations.
   for (int i = 0; i < 65; ++i) {
     std::string host = MakeHost(temp_ / ("h" + std::to_string(i)), "4.5.2700\n");
-    ASSERT_TRUE(registry_.Register(kSkuStudio, host));
-    ASSERT_TRUE(registry_.Register(kSkuHome, host));
+    ASSERT_TRUE(RegisterHost(kSkuStudio, host));
+    ASSERT_TRUE(RegisterHost(kSkuHome, host));
   }
   ScanInstallations();
   EXPECT_EQ(65, installerState->studioCount);
@@ -161,12 +162,12 @@ TEST_F(Installations, SubkeysThatLeadNowhereArePassedOver) {
   CreateDirectoryA(noExe.c_str(), nullptr);
   ASSERT_TRUE(WriteBytes(noExe + "\\version", "4.5.2500\n"));
   std::string host = MakeHost(temp_ / "real", "4.5.2500\n");
-  ASSERT_TRUE(registry_.Register(kSkuStudio, noExe + "\\"));
+  ASSERT_TRUE(RegisterHost(kSkuStudio, noExe + "\\"));
   // Without the trailing "$" the probe looks for "...\realzentaro.exe".
-  ASSERT_TRUE(registry_.RegisterName(kSkuStudio, SubkeyName(temp_ / "real")));
+  ASSERT_TRUE(RegisterSubkey(kSkuStudio, SubkeyName(temp_ / "real")));
   // 255 characters: with zentaro.exe it cannot fit the probe path.
-  ASSERT_TRUE(registry_.RegisterName(kSkuHome, "C:$" + std::string(251, 'x') + "$")) << LastErrorText();
-  ASSERT_TRUE(registry_.Register(kSkuHome, host));
+  ASSERT_TRUE(RegisterSubkey(kSkuHome, "C:$" + std::string(251, 'x') + "$")) << LastErrorText();
+  ASSERT_TRUE(RegisterHost(kSkuHome, host));
   ScanInstallations();
   EXPECT_EQ(0, installerState->studioCount);
   EXPECT_EQ(1, installerState->homeCount);
@@ -186,7 +187,7 @@ TEST_F(Installations, ProbePathMustFitWhole) {
   std::string fits = makeDeep(247);  // + "\zentaro.exe" = 259
   MakeHost(fits, "4.5.2500\n");
   ASSERT_TRUE(FileExists(fits + "\\zentaro.exe"));
-  ASSERT_TRUE(registry_.Register(kSkuStudio, fits + "\\"));
+  ASSERT_TRUE(RegisterHost(kSkuStudio, fits + "\\"));
   ScanInstallations();
   EXPECT_EQ(1, installerState->studioCount);
   EXPECT_EQ(fits + "\\", installationTable[0].installFolder);
@@ -196,7 +197,7 @@ TEST_F(Installations, ProbePathMustFitWhole) {
   MakeHost(tooLong, "4.5.2500\n");
   if (!FileExists(tooLong + "\\zentaro.exe")) GTEST_SKIP() << "platform refuses the path itself";
   HostRegistry fresh;
-  ASSERT_TRUE(fresh.Register(kSkuStudio, tooLong + "\\"));
+  ASSERT_TRUE(RegisterHost(kSkuStudio, tooLong + "\\"));
   ScanInstallations();
   EXPECT_EQ(0, installerState->studioCount) << installationTable[0].installFolder << " "
                                             << strlen(installationTable[0].installFolder);

@@ -61,13 +61,6 @@ class Ends : public EndToEnd {
         break;
     }
   }
-  // The close box quits without the way out that gives back the two global
-  // atoms of the session: take the process's references back.
-  static void ReleaseAtoms(Ending ending) {
-    if (ending != Ending::kCloseBox) return;
-    GlobalDeleteAtom(GlobalFindAtomA("windowAtom"));
-    GlobalDeleteAtom(GlobalFindAtomA("tabChainAtom"));
-  }
 };
 
 // The page of the given class, reached through the wizard's own buttons. The
@@ -107,7 +100,7 @@ TEST_F(Ends, CloseAndAltXEndTheWizardOnEveryPageWithExitCodeZero) {
     ASSERT_TRUE(page) << what << ": ended on " << run.PageClass();
     End(run, page, c.ending);
     ExpectExitZero(run, what);
-    ReleaseAtoms(c.ending);
+    if (c.ending == Ending::kCloseBox) ReleaseLeftAtoms();
     EXPECT_TRUE(watcher.Boxes().empty()) << what;
     RemoveTree(studio + "styles");
   }
@@ -133,7 +126,7 @@ TEST_F(Ends, CountingPassIsAbandonedByCloseAndAltX) {
     ASSERT_TRUE(page) << NameOf(ending) << ": ended on " << run.PageClass();
     End(run, page, ending);
     ExpectExitZero(run, NameOf(ending));
-    ReleaseAtoms(ending);
+    if (ending == Ending::kCloseBox) ReleaseLeftAtoms();
     EXPECT_FALSE(FolderExists(hosts_ / "h0\\styles")) << "counting creates nothing";
   }
 }
@@ -149,13 +142,13 @@ TEST_F(Ends, CopyingPassIsStoppedAndRolledBackBeforeTheProcessEnds) {
       ASSERT_LT(GetTickCount() - start, 30000u) << NameOf(ending);
     End(run, page, ending);
     ExpectExitZero(run, NameOf(ending));
-    ReleaseAtoms(ending);
+    if (ending == Ending::kCloseBox) ReleaseLeftAtoms();
     EXPECT_EQ(std::vector<std::string>{}, FilesBelow(styles))
         << NameOf(ending) << ": no file of the set, whole or half, is left";
     std::vector<std::string> logged = LoggedPaths();
     ASSERT_FALSE(logged.empty());
     for (const std::string& path : logged) EXPECT_FALSE(FileExists(path)) << path;
-    EXPECT_EQ(std::string::npos, Log().find("c.zts")) << "stopped before the next file";
+    EXPECT_EQ(std::string::npos, LogBytes().find("c.zts")) << "stopped before the next file";
     DeleteFileA((medium_ / "install.log").c_str());
   }
 }

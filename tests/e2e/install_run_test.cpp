@@ -3,24 +3,9 @@
 #include <set>
 
 #include "e2e_fixture.h"
+#include "kit/messages.h"
 
 namespace {
-
-constexpr char kNoEligibleHost[] =
-    "No styles could be installed because no copies of\nZentaro 4.x or higher were found.\n\n"
-    "Styles require version 4.x or better.";
-constexpr char kNothingToInstall[] =
-    "No installations were possible for this system.\n\nThis may be caused by a corrupt "
-    "installer, or a lack\nof eligable Zentaro installations.";
-constexpr char kCopyFailed[] = "The installer was unable to install the required files. (4118)";
-
-// The name a listed file gets at its destination.
-std::string DestinationName(const std::string& name) {
-  std::string out = name;
-  if (out.size() >= 3 && _stricmp(out.c_str() + out.size() - 3, "fvh") == 0)
-    out.replace(out.size() - 3, 3, "zts");
-  return out;
-}
 
 class InstallRun : public EndToEnd {
  protected:
@@ -65,7 +50,7 @@ TEST_F(InstallRun, StudioAndHomeEndOnTheCompletePageWithEveryFileLogged) {
     std::string source = medium_ / route.first;
     for (const std::string& name : ListNames(source)) {  // the installer's own order
       if (name == "ix") continue;
-      std::string destination = route.second + "\\" + DestinationName(name);
+      std::string destination = route.second + "\\" + InstalledName(name);
       log += "*" + destination + "\r\n";
       expectedFiles.insert(destination);
       std::string copied, original;
@@ -77,7 +62,7 @@ TEST_F(InstallRun, StudioAndHomeEndOnTheCompletePageWithEveryFileLogged) {
           << destination;
     }
   }
-  EXPECT_EQ(log, Log());
+  EXPECT_EQ(log, LogBytes());
   std::vector<std::string> present = FilesBelow(shared_.path());
   for (const std::string& file : FilesBelow(studio_ + "styles")) present.push_back(file);
   EXPECT_EQ(expectedFiles, std::set<std::string>(present.begin(), present.end()))
@@ -103,10 +88,8 @@ TEST_F(InstallRun, HostsWithoutAnythingToInstallEndOnTheErrorPage) {
   Source("styles_home", {{"b.fvh", "b"}});
   for (const Case& c : cases) {
     HostRegistry fresh;
-    std::string studio = AddHost(fresh, hosts_ / (std::string("s") + c.name), kSkuStudio,
-                                 c.studioBuild);
-    std::string home = AddHost(fresh, hosts_ / (std::string("h") + c.name), kSkuHome,
-                               c.homeBuild);
+    std::string studio = Host(std::string("s") + c.name, kSkuStudio, c.studioBuild);
+    std::string home = Host(std::string("h") + c.name, kSkuHome, c.homeBuild);
     BoxWatcher watcher(AlwaysPress(IDOK));
     WizardRun run(Exe());
     ASSERT_TRUE(Press(run, "step1WindowClass", "Next", "step2WindowClass")) << c.name;
@@ -141,7 +124,7 @@ TEST_F(InstallRun, FailingCopyEndsOnTheErrorPageWithThePassUndone) {
   for (const std::string& path : logged) EXPECT_FALSE(FileExists(path)) << path;
   EXPECT_TRUE(FilesBelow(shared_.path()).empty());
   EXPECT_TRUE(FilesBelow(studio_ + "styles").empty());
-  EXPECT_EQ(std::string::npos, Log().find("Chalk")) << "the home pass never ran";
+  EXPECT_EQ(std::string::npos, LogBytes().find("Chalk")) << "the home pass never ran";
   ASSERT_TRUE(run.Click(error, "Close"));
   ExpectExitZero(run, "Close on the error page");
   EXPECT_TRUE(watcher.Boxes().empty());
@@ -165,7 +148,7 @@ TEST_F(InstallRun, BackFromTheReadyPageCountsAgainAndInstallsOnce) {
   EXPECT_FALSE(IsWindow(firstReady));
   HWND complete = Press(run, "step6WindowClass", "Install Now", "step8WindowClass");
   ASSERT_TRUE(complete) << "ended on " << run.PageClass();
-  EXPECT_EQ("*" + studio + "styles\\s.zts\r\n*" + studio + "styles\\h.zts\r\n", Log())
+  EXPECT_EQ("*" + studio + "styles\\s.zts\r\n*" + studio + "styles\\h.zts\r\n", LogBytes())
       << "both counting passes logged nothing; the copying pass ran once";
   ASSERT_TRUE(run.Click(complete, "Close"));
   ExpectExitZero(run, "Close on the complete page");

@@ -7,6 +7,7 @@
 
 #include "engine/engine_fixture.h"
 #include "engine/worker.h"
+#include "kit/messages.h"
 
 namespace {
 
@@ -14,11 +15,11 @@ class FolderCopy : public EngineTest {
  protected:
   // The five files of the classic source folder; returns the folder.
   std::string MixedSource() {
-    return MakeSource("styles_home", {{"a.fvh", "aaa"},
-                                      {"B.FVH", "bbbbb"},
-                                      {"readme.txt", "rrrrrrr"},
-                                      {".hidden", "hhhhhhhhhhh"},
-                                      {"ix", "iiiiiiiiiiiii"}});
+    return Source("styles_home", {{"a.fvh", "aaa"},
+                                  {"B.FVH", "bbbbb"},
+                                  {"readme.txt", "rrrrrrr"},
+                                  {".hidden", "hhhhhhhhhhh"},
+                                  {"ix", "iiiiiiiiiiiii"}});
   }
   void ExpectFailed(const char* message) {
     EXPECT_STREQ(message, failureMessage);
@@ -27,12 +28,6 @@ class FolderCopy : public EngineTest {
     EXPECT_EQ(nullptr, installLogFile);
   }
 };
-
-std::string DestinationName(const std::string& name) {
-  if (name.size() >= 3 && _stricmp(name.c_str() + name.size() - 3, "fvh") == 0)
-    return name.substr(0, name.size() - 3) + "zts";
-  return name;
-}
 
 TEST_F(FolderCopy, CountingPassCountsAndSizesWithoutTouchingAnything) {
   std::string source = MixedSource();
@@ -64,7 +59,7 @@ TEST_F(FolderCopy, CopyingPassRenamesCopiesAndLogsEachFile) {
   std::vector<std::string> listed = ListNames(source);
   for (const std::string& name : listed) {
     if (name == "ix") continue;
-    expectedLog += "*" + target + "\\" + DestinationName(name) + "\r\n";
+    expectedLog += "*" + target + "\\" + InstalledName(name) + "\r\n";
   }
   EXPECT_EQ(expectedLog, LogBytes());
   std::vector<std::string> copied = ListNames(target);
@@ -72,7 +67,7 @@ TEST_F(FolderCopy, CopyingPassRenamesCopiesAndLogsEachFile) {
   std::string bytes;
   ReadBytes(target + "\\B.zts", &bytes);
   EXPECT_EQ("bbbbb", bytes);
-  std::string last = DestinationName(listed.back());
+  std::string last = InstalledName(listed.back());
   EXPECT_EQ("Installing Scenestyles\n" + last.substr(0, last.rfind('.')), Status());
 }
 
@@ -90,7 +85,7 @@ TEST_F(FolderCopy, NameAndDisplayRules) {
   };
   int n = 0;
   for (const Case& c : cases) {
-    std::string source = MakeSource("src" + std::to_string(n), {{c.name, "x"}});
+    std::string source = Source("src" + std::to_string(n), {{c.name, "x"}});
     std::string target = destination_ / ("dst" + std::to_string(n++));
     OpenLog();
     ASSERT_EQ(1, CopyFolderContents(source.c_str(), target.c_str(), "Label"));
@@ -102,7 +97,7 @@ TEST_F(FolderCopy, NameAndDisplayRules) {
 }
 
 TEST_F(FolderCopy, OverwritesAndGivesPlainFiles) {
-  std::string source = MakeSource("src", {{"ro.fvh", "new"}, {"old.txt", "new"}});
+  std::string source = Source("src", {{"ro.fvh", "new"}, {"old.txt", "new"}});
   SetFileAttributesA((source + "\\ro.fvh").c_str(),
                      FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
   std::string target = destination_ / "dst";
@@ -164,8 +159,8 @@ TEST_F(FolderCopy, FolderThatCannotBeCreatedFailsWith4963) {
 }
 
 TEST_F(FolderCopy, CopyFailuresEndWith4118AndRollBack) {
-  std::string source = MakeSource("src", {{"f1.fvh", "1"}, {"f2.fvh", "2"}, {"f3.fvh", "3"},
-                                          {"f4.fvh", "4"}});
+  std::string source = Source("src", {{"f1.fvh", "1"}, {"f2.fvh", "2"}, {"f3.fvh", "3"},
+                                      {"f4.fvh", "4"}});
   std::string target = destination_ / "dst";
   CreateDirectoryA(target.c_str(), nullptr);
   // A folder where the fourth file would go makes its copy fail for real.
@@ -179,7 +174,7 @@ TEST_F(FolderCopy, CopyFailuresEndWith4118AndRollBack) {
   OpenLog();
 
   EXPECT_EQ(0, CopyFolderContents(source.c_str(), target.c_str(), "L"));
-  ExpectFailed("The installer was unable to install the required files. (4118)");
+  ExpectFailed(kCopyFailed);
   EXPECT_EQ(4, itemCount.load());
   EXPECT_FALSE(FileExists(earlier));
   for (const char* name : {"f1.zts", "f2.zts", "f3.zts"})
@@ -194,17 +189,17 @@ TEST_F(FolderCopy, CopyFailuresEndWith4118AndRollBack) {
 }
 
 TEST_F(FolderCopy, DestinationThatIsAFileFailsAtTheFirstCopy) {
-  std::string source = MakeSource("src", {{"a.fvh", "a"}});
+  std::string source = Source("src", {{"a.fvh", "a"}});
   std::string target = destination_ / "file";
   WriteBytes(target, "x");
   OpenLog();
   EXPECT_EQ(0, CopyFolderContents(source.c_str(), target.c_str(), "L"));
-  ExpectFailed("The installer was unable to install the required files. (4118)");
+  ExpectFailed(kCopyFailed);
   EXPECT_TRUE(FileExists(target));
 }
 
 TEST_F(FolderCopy, SubFolderIsCountedAndFailsTheCopy) {
-  std::string source = MakeSource("src", {});
+  std::string source = Source("src", {});
   CreateDirectoryA((source + "\\sub").c_str(), nullptr);
   countOnly = 1;
   OpenLog();
@@ -212,25 +207,16 @@ TEST_F(FolderCopy, SubFolderIsCountedAndFailsTheCopy) {
   EXPECT_EQ(1, installerState->fileCount);
   countOnly = 0;
   EXPECT_EQ(0, CopyFolderContents(source.c_str(), (destination_ / "d").c_str(), "L"));
-  ExpectFailed("The installer was unable to install the required files. (4118)");
+  ExpectFailed(kCopyFailed);
 }
 
 TEST_F(FolderCopy, SizesOf2GiBAndMoreAddUpIn64Bits) {
-  std::string source = MakeSource("src", {{"small.fvh", "12345"}});
-  // Sparse: only the length is set, no data is written.
+  std::string source = Source("src", {{"small.fvh", "12345"}});
   const LONGLONG sizes[] = {0x80000000LL, 0xC0000000LL + 7};
   int n = 0;
-  for (LONGLONG size : sizes) {
-    std::string path = source + "\\big" + std::to_string(n++) + ".fvh";
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(INVALID_HANDLE_VALUE, file) << LastErrorText();
-    LARGE_INTEGER end;
-    end.QuadPart = size;
-    ASSERT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN));
-    ASSERT_TRUE(SetEndOfFile(file)) << LastErrorText();
-    CloseHandle(file);
-  }
+  for (LONGLONG size : sizes)
+    ASSERT_TRUE(WriteLargeFile(source + "\\big" + std::to_string(n++) + ".fvh", size))
+        << LastErrorText();
   countOnly = 1;
   OpenLog();
   ASSERT_EQ(1, CopyFolderContents(source.c_str(), (destination_ / "d").c_str(), "L"));
@@ -239,7 +225,7 @@ TEST_F(FolderCopy, SizesOf2GiBAndMoreAddUpIn64Bits) {
 }
 
 TEST_F(FolderCopy, PathsThatDoNotFitFailWith4118AndRollBack) {
-  std::string source = MakeSource("src", {{"a.fvh", "a"}});
+  std::string source = Source("src", {{"a.fvh", "a"}});
   std::string earlier = destination_ / "earlier.zts";
   // A destination path of 1022 characters still gives a log line that can be
   // replayed whole ("*" + path); one more character and the pass fails.
@@ -258,7 +244,7 @@ TEST_F(FolderCopy, PathsThatDoNotFitFailWith4118AndRollBack) {
       EXPECT_TRUE(FileExists(earlier));
     } else {
       EXPECT_EQ(0, result) << pathLength;
-      ExpectFailed("The installer was unable to install the required files. (4118)");
+      ExpectFailed(kCopyFailed);
       EXPECT_FALSE(FileExists(earlier)) << pathLength;
     }
   }
@@ -268,7 +254,7 @@ TEST_F(FolderCopy, PathsThatDoNotFitFailWith4118AndRollBack) {
   std::string longSource = "C:\\" + std::string(1100, 's');
   OpenLog();
   EXPECT_EQ(0, CopyFolderContents(longSource.c_str(), (destination_ / "d").c_str(), "L"));
-  ExpectFailed("The installer was unable to install the required files. (4118)");
+  ExpectFailed(kCopyFailed);
 }
 
 TEST_F(FolderCopy, FolderWalkCreatesEveryLevel) {
@@ -293,7 +279,7 @@ TEST_F(FolderCopy, FolderWalkCreatesEveryLevel) {
 }
 
 TEST_F(FolderCopy, StopRequestEndsTheCopyingPassBeforeTheNextFile) {
-  std::string source = MakeSource("src", {{"a.fvh", "a"}, {"b.fvh", "b"}});
+  std::string source = Source("src", {{"a.fvh", "a"}, {"b.fvh", "b"}});
   std::string target = destination_ / "dst";
   stopRequested = 1;
   countOnly = 1;  // the counting pass changes nothing and runs to its end

@@ -6,6 +6,7 @@
 
 #include "engine/engine_fixture.h"
 #include "engine/worker.h"
+#include "kit/messages.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ TEST_F(Rollback, WithoutAnOpenLogReportsAndStillEndsThePass) {
   EXPECT_EQ(0, UnwindInstaller("%s", "late (2)"));
   ASSERT_TRUE(watcher.WaitForBoxes(1, 10000));
   EXPECT_EQ("Error", watcher.Boxes()[0].caption);
-  EXPECT_EQ(0u, watcher.Boxes()[0].text.find("Could not open log file for reading\n"))
+  EXPECT_EQ(0u, watcher.Boxes()[0].text.find(kLogUnreadable))
       << watcher.Boxes()[0].text;
   EXPECT_STREQ("late (2)", failureMessage);
   EXPECT_EQ(1, installFailed.load());

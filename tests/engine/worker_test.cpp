@@ -10,6 +10,7 @@
 
 #include "discovery/installations.h"
 #include "engine/engine_fixture.h"
+#include "kit/messages.h"
 
 namespace {
 
@@ -17,11 +18,8 @@ class Worker : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    MakeSource("styles_studio", {{"s.fvh", "studio"}});
-    MakeSource("styles_home", {{"h.fvh", "home!"}});
-  }
-  std::string Host(const std::string& name, int sku, int build) {
-    return AddHost(registry_, hosts_ / name, sku, build);
+    Source("styles_studio", {{"s.fvh", "studio"}});
+    Source("styles_home", {{"h.fvh", "home!"}});
   }
   std::vector<std::string> Own(const std::string& host) { return ListNames(host + "styles"); }
 };
@@ -51,7 +49,7 @@ TEST_F(Worker, RoutesEachFolderByEditionAndBuild) {
   int n = 0;
   for (const Case& c : cases) {
     HostRegistry fresh;
-    std::string host = AddHost(fresh, hosts_ / ("h" + std::to_string(n++)), c.sku, c.build);
+    std::string host = Host("h" + std::to_string(n++), c.sku, c.build);
     ScanInstallations();
     std::string what = std::to_string(c.sku) + "/" + std::to_string(c.build);
 
@@ -87,8 +85,8 @@ TEST_F(Worker, LabelsFollowTheRules) {
   };
   for (const Case& c : cases) {
     HostRegistry fresh;
-    if (c.studioBuild) AddHost(fresh, hosts_ / "studio", kSkuStudio, c.studioBuild);
-    if (c.homeBuild) AddHost(fresh, hosts_ / "home", kSkuHome, c.homeBuild);
+    if (c.studioBuild) Host("studio", kSkuStudio, c.studioBuild);
+    if (c.homeBuild) Host("home", kSkuHome, c.homeBuild);
     ScanInstallations();
     ResetWorkerGlobals();
     OpenLog();
@@ -136,7 +134,7 @@ TEST_F(Worker, LogThatCannotBeOpenedFailsThePass) {
   EXPECT_EQ(1, installFailed.load());
   ASSERT_TRUE(watcher.WaitForBoxes(1, 10000));
   EXPECT_EQ("Error", watcher.Boxes()[0].caption);
-  EXPECT_EQ(0u, watcher.Boxes()[0].text.find("Could not open log file for writing\n"));
+  EXPECT_EQ(kLogUnwritable + SystemText(ERROR_ACCESS_DENIED), watcher.Boxes()[0].text);
   EXPECT_EQ(0, itemCount.load());
   EXPECT_STREQ("", failureMessage);
 }
@@ -151,7 +149,7 @@ TEST_F(Worker, FailedStudioPassSkipsTheHomePass) {
   WriteBytes(LogPath(), "*" + earlier + "\r\n");
   ASSERT_TRUE(RunPass(false));
   EXPECT_EQ(1, installFailed.load());
-  EXPECT_STREQ("The installer was unable to install the required files. (4118)", failureMessage);
+  EXPECT_STREQ(kCopyFailed, failureMessage);
   EXPECT_EQ(1, itemCount.load());  // the home pass would have added one
   EXPECT_FALSE(FileExists(studio + "styles\\h.zts"));
   EXPECT_FALSE(FileExists(earlier));
@@ -161,8 +159,13 @@ TEST_F(Worker, FailedStudioPassSkipsTheHomePass) {
 TEST_F(Worker, StaleFailureFlagDoesNotStopACountingPass) {
   Host("studio", kSkuStudio, 2500);
   ScanInstallations();
-  installFailed = 1;  // left over; the space check page does not clear it
-  ASSERT_TRUE(RunPass(true));
+  // Started by hand: StartCountingPass clears the flag, but the worker must
+  // not depend on that.
+  installFailed = 1;
+  countOnly = 1;
+  workerDone = 0;
+  ASSERT_EQ(1, StartInstallerWorker());
+  ASSERT_TRUE(WaitForPass());
   EXPECT_EQ(2, installerState->fileCount);
   EXPECT_EQ(0, countOnly.load());
 }
@@ -226,14 +229,10 @@ TEST_F(Worker, EndingTheProgramRollsACopyingPassBackAtAFileBoundary) {
   // copying when the end is asked for, then one that must never be copied.
   RemoveTree(medium_ / "styles_studio");
   RemoveTree(medium_ / "styles_home");
-  std::string source = MakeSource("styles_studio", {{"a.fvh", "a"}, {"c.fvh", "c"}});
+  std::string source = Source("styles_studio", {{"a.fvh", "a"}, {"c.fvh", "c"}});
   ASSERT_TRUE(WriteLargeFile(source + "\\b.fvh", 512LL << 20)) << LastErrorText();
-  MakeSource("styles_home", {{"h.fvh", "h"}});
-  installFailed = 0;
-  itemCount = 0;
-  countOnly = 0;
-  workerDone = 0;
-  ASSERT_EQ(1, StartInstallerWorker());
+  Source("styles_home", {{"h.fvh", "h"}});
+  ASSERT_EQ(1, StartCopyingPass());
   ASSERT_TRUE(ReachItem(2));
   ASSERT_TRUE(InstallerWorkerRunning()) << "the pass ended before the test could end it";
 
@@ -257,10 +256,7 @@ TEST_F(Worker, EndingTheProgramLeavesACountingPassAlone) {
 
   ASSERT_TRUE(RunPass(true));
   PumpUntil([] { return !InstallerWorkerRunning(); }, 60000);
-  countOnly = 1;  // as while the pass runs
-  workerDone = 0;
-  installerState->fileCount = 0;
-  ASSERT_EQ(1, StartInstallerWorker());
+  ASSERT_EQ(1, StartCountingPass());
   EXPECT_EQ(1, EndInstallerWorker());
   EXPECT_EQ(0, stopRequested.load()) << "a counting pass is not asked to stop";
   ASSERT_TRUE(PumpUntil([] { return !InstallerWorkerRunning(); }, 60000));

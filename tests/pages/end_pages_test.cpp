@@ -14,15 +14,9 @@ TEST_F(Wizard, BothEndPagesOfferHelpAndCloseWithCloseFocused) {
     else
       ShowErrorPage("failed");
     WindowInfo* info = Info();
-    SIZE size = PageSize();
     EXPECT_EQ(nullptr, info->backButton);
     EXPECT_EQ(nullptr, info->nextButton);
-    EXPECT_EQ("Help", TextOf(info->helpButton));
-    EXPECT_EQ("Close", TextOf(info->closeButton));
-    EXPECT_EQ(6, PlaceOf(info->helpButton).left);
-    EXPECT_EQ(size.cx - 86, PlaceOf(info->closeButton).left);
-    ASSERT_EQ(2, info->tabChain.count);
-    EXPECT_EQ(info->closeButton, info->tabChain.controls[1]);
+    ExpectButtonBar({{info->helpButton, "Help", 6}, {info->closeButton, "Close", -86}});
     EXPECT_EQ(info->closeButton, GetFocus()) << page;
   }
 }
@@ -32,18 +26,10 @@ TEST_F(Wizard, CompletePageShowsPictureBoxAndTexts) {
   ShowPage(kPageComplete);
   ASSERT_EQ("step8WindowClass", PageClassName());
   SIZE size = PageSize();
-  Canvas canvas(size.cx, size.cy);
-  PaintInto(canvas);
+  Canvas canvas(CurrentPage());
 
   Canvas picture(184, 125);
-  HBITMAP use = LoadBitmapA(ProgramResources(), "BITMAPUSESRC");
-  ASSERT_TRUE(use);
-  HDC memory = CreateCompatibleDC(picture.dc());
-  HGDIOBJ old = SelectObject(memory, use);
-  BitBlt(picture.dc(), 0, 0, 184, 125, memory, 0, 0, SRCCOPY);
-  SelectObject(memory, old);
-  DeleteDC(memory);
-  DeleteObject(use);
+  ASSERT_TRUE(picture.DrawBitmap(ProgramResources(), "BITMAPUSESRC"));
   for (int y : {0, 60, 124})
     for (int x : {0, 90, 182})
       EXPECT_EQ(picture.At(x, y), canvas.At(30 + x, 130 + y)) << x << "," << y;
@@ -81,15 +67,13 @@ TEST_F(Wizard, CompletePageShowsPictureBoxAndTexts) {
 TEST_F(Wizard, CompletePictureGoesWithItsPage) {
   Open();
   ShowPage(kPageComplete);
-  SIZE size = PageSize();
-  Canvas canvas(size.cx, size.cy);
-  PaintInto(canvas);
+  Canvas canvas(CurrentPage());
   ShowPage(kPageWelcome);
   GdiObjectMeasure();
   DWORD before = GdiObjectMeasure();
   for (int i = 0; i < 20; ++i) {
     ShowPage(kPageComplete);
-    PaintInto(canvas);
+    canvas.Paint(CurrentPage());
     ShowPage(kPageWelcome);
   }
   EXPECT_EQ(before, GdiObjectMeasure());
@@ -99,8 +83,7 @@ TEST_F(Wizard, ErrorPageCentresEachLineOfTheMessageUnderTheRedLine) {
   Open();
   ShowErrorPage("short\nA much longer second line of the message");
   SIZE size = PageSize();
-  Canvas canvas(size.cx, size.cy);
-  PaintInto(canvas);
+  Canvas canvas(CurrentPage());
   RECT red = canvas.BoundsOf(kProblemRed, RECT{0, 130, size.cx, 170});
   ASSERT_FALSE(Empty(red));
   EXPECT_GE(red.top, 140);
@@ -120,8 +103,7 @@ TEST_F(Wizard, ErrorMessageIsCutBelowItsBoxAndAnEmptyOneLeavesItBlank) {
   Open();
   ShowErrorPage("1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12");
   SIZE size = PageSize();
-  Canvas canvas(size.cx, size.cy);
-  PaintInto(canvas);
+  Canvas canvas(CurrentPage());
   COLORREF text = GetSysColor(COLOR_BTNTEXT);
   RECT lines = canvas.BoundsOf(text, RECT{0, 164, size.cx, size.cy - 34});
   ASSERT_FALSE(Empty(lines));
@@ -129,8 +111,7 @@ TEST_F(Wizard, ErrorMessageIsCutBelowItsBoxAndAnEmptyOneLeavesItBlank) {
   EXPECT_GT(lines.bottom, 210) << "the box is filled to its end";
 
   ShowErrorPage("");
-  Canvas blank(size.cx, size.cy);
-  PaintInto(blank);
+  Canvas blank(CurrentPage());
   EXPECT_TRUE(Empty(blank.BoundsOf(text, RECT{0, 164, size.cx, 224})));
   EXPECT_FALSE(Empty(blank.BoundsOf(kProblemRed, RECT{0, 140, size.cx, 164})));
 }

@@ -3,6 +3,7 @@
 
 #include <climits>
 
+#include "kit/messages.h"
 #include "pages_fixture.h"
 
 namespace {
@@ -103,7 +104,7 @@ TEST_F(BarPaint, FilledPartLightEdgeEmptyPartAndFrame) {
   }
 }
 
-class Installing : public PassWizard {
+class Installing : public Wizard {
  protected:
   void StudioMedium() {
     studio_ = Host("studio", kSkuStudio, 2500);
@@ -116,9 +117,9 @@ class Installing : public PassWizard {
     Open();
     ShowPage(kPageSpaceCheck);
     ASSERT_TRUE(LeavePage(kPageSpaceCheck));
-    ASSERT_EQ(kPageReady, Number());
+    ASSERT_EQ(kPageReady, CurrentPageNumber());
     SendMessageA(Info()->nextButton, BM_CLICK, 0, 0);  // Install Now
-    ASSERT_EQ(kPageInstalling, Number());
+    ASSERT_EQ(kPageInstalling, CurrentPageNumber());
     ASSERT_EQ("step7WindowClass", PageClassName());
   }
   std::string studio_;
@@ -128,19 +129,13 @@ TEST_F(Installing, CopyingPassEndsOnTheCompletePage) {
   StudioMedium();
   ToInstallingPage();
   WindowInfo* info = Info();
-  SIZE size = PageSize();
   EXPECT_EQ(nullptr, info->backButton);
   EXPECT_EQ(nullptr, info->nextButton);
   EXPECT_EQ(nullptr, info->closeButton);
-  EXPECT_EQ("Cancel", TextOf(info->cancelButton));
-  EXPECT_EQ(size.cx - 86, PlaceOf(info->cancelButton).left);
-  EXPECT_FALSE(IsWindowEnabled(info->cancelButton));
-  ASSERT_EQ(2, info->tabChain.count);
-  EXPECT_EQ(info->helpButton, info->tabChain.controls[0]);
-  EXPECT_EQ(info->cancelButton, info->tabChain.controls[1]);
+  ExpectButtonBar({{info->helpButton, "Help", 6}, {info->cancelButton, "Cancel", -86, false}});
 
   ASSERT_TRUE(LeavePage(kPageInstalling));
-  EXPECT_EQ(kPageComplete, Number());
+  EXPECT_EQ(kPageComplete, CurrentPageNumber());
   EXPECT_EQ("step8WindowClass", PageClassName());
   EXPECT_EQ(2, itemCount.load());
   EXPECT_EQ((std::vector<std::string>{"h.zts", "s.zts"}), ListNames(studio_ + "styles"));
@@ -152,9 +147,8 @@ TEST_F(Installing, FailedCopyEndsOnTheErrorPageWithNothingLeft) {
   CreateDirectoryA((studio_ + "styles\\h.zts").c_str(), nullptr);  // the home copy fails
   ToInstallingPage();
   ASSERT_TRUE(LeavePage(kPageInstalling));
-  EXPECT_EQ(kPageError, Number());
-  EXPECT_STREQ("The installer was unable to install the required files. (4118)",
-               Info()->errorText);
+  EXPECT_EQ(kPageError, CurrentPageNumber());
+  EXPECT_STREQ(kCopyFailed, Info()->errorText);
   EXPECT_FALSE(FileExists(studio_ + "styles\\s.zts")) << "rolled back";
 }
 
@@ -163,15 +157,15 @@ TEST_F(Installing, CancelDoesNothingAndTabSkipsIt) {
   Open();
   ShowPage(kPageInstalling);
   WindowInfo* info = Info();
-  HWND page = Page();
+  HWND page = CurrentPage();
   SendMessageA(page, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED),
                reinterpret_cast<LPARAM>(info->cancelButton));
-  EXPECT_EQ(page, Page());
+  EXPECT_EQ(page, CurrentPage());
   SetFocus(info->helpButton);
   SendMessageA(info->helpButton, WM_KEYDOWN, VK_TAB, 1);
   EXPECT_EQ(info->helpButton, GetFocus());
   ASSERT_TRUE(LeavePage(kPageInstalling));
-  EXPECT_EQ(kPageComplete, Number());
+  EXPECT_EQ(kPageComplete, CurrentPageNumber());
 }
 
 TEST_F(Installing, PaintsStatusCounterBarAndNote) {
@@ -190,8 +184,7 @@ TEST_F(Installing, PaintsStatusCounterBarAndNote) {
   for (const Case& c : cases) {
     itemCount = c.item;
     state_->fileCount = c.count;
-    Canvas canvas(size.cx, size.cy);
-    PaintInto(canvas);
+    Canvas canvas(CurrentPage());
     EXPECT_EQ(RGB(255, 255, 255), canvas.At(300, 5)) << "header band";
     RECT status = canvas.BoundsOf(kBlack, RECT{0, 96, size.cx, 134});
     ASSERT_FALSE(Empty(status));
@@ -217,7 +210,7 @@ TEST_F(Installing, PaintsStatusCounterBarAndNote) {
     EXPECT_EQ(GetSysColor(COLOR_BTNFACE), canvas.At(size.cx - 2, 120));
   }
   ASSERT_TRUE(LeavePage(kPageInstalling));
-  EXPECT_EQ(kPageComplete, Number());
+  EXPECT_EQ(kPageComplete, CurrentPageNumber());
 }
 
 TEST_F(Installing, RepaintsEveryTickLeakNothing) {
@@ -225,16 +218,15 @@ TEST_F(Installing, RepaintsEveryTickLeakNothing) {
   Open();
   ShowPage(kPageComplete);  // registers the class and loads its picture once
   ShowPage(kPageInstalling);
-  SIZE size = PageSize();
-  Canvas canvas(size.cx, size.cy);
+  Canvas canvas(CurrentPage());
   for (int i = 0; i < 6000 && InstallerWorkerRunning(); ++i) Sleep(10);
-  PaintInto(canvas);
+  canvas.Paint(CurrentPage());
   GdiObjectMeasure();
   DWORD before = GdiObjectMeasure();
   for (int i = 0; i < 300; ++i) {
     itemCount = i % 9;
     state_->fileCount = 8;
-    PaintInto(canvas);
+    canvas.Paint(CurrentPage());
   }
   EXPECT_EQ(before, GdiObjectMeasure());
   ASSERT_TRUE(LeavePage(kPageInstalling));

@@ -5,49 +5,36 @@ namespace {
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
-class Ready : public PassWizard {};
+class Ready : public Wizard {};
 
 TEST_F(Ready, ButtonsFocusAndWhereTheyLead) {
   ScanInstallations();  // nothing eligible: the copying pass copies nothing
   LoadLibraryA("RICHED32.DLL");
   Open();
   ShowPage(kPageReady);
-  SIZE size = PageSize();
   WindowInfo* info = Info();
-  struct Case {
-    HWND button;
-    const char* caption;
-    LONG x;
-  } cases[] = {{info->helpButton, "Help", 6},
-               {info->backButton, "Back", size.cx - 286},
-               {info->nextButton, "Install Now", size.cx - 200},
-               {info->closeButton, "Close", size.cx - 86}};
-  ASSERT_EQ(4, info->tabChain.count);
-  for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(cases[i].caption, TextOf(cases[i].button));
-    EXPECT_EQ(cases[i].x, PlaceOf(cases[i].button).left);
-    EXPECT_TRUE(IsWindowEnabled(cases[i].button));
-    EXPECT_EQ(cases[i].button, info->tabChain.controls[i]);
-  }
+  ExpectButtonBar({{info->helpButton, "Help", 6},
+                   {info->backButton, "Back", -286},
+                   {info->nextButton, "Install Now", -200},
+                   {info->closeButton, "Close", -86}});
   EXPECT_EQ(info->nextButton, GetFocus());
 
   SendMessageA(info->backButton, BM_CLICK, 0, 0);
-  EXPECT_EQ(kPageTerms, Number());
+  EXPECT_EQ(kPageTerms, CurrentPageNumber());
   EXPECT_EQ(Info()->nextButton, GetFocus()) << "the fresh terms page has I Agree focused";
 
   ShowPage(kPageReady);
   SendMessageA(GetFocus(), WM_KEYDOWN, VK_RETURN, 0x001C0001);  // Enter: Install Now
-  EXPECT_EQ(kPageInstalling, Number());
+  EXPECT_EQ(kPageInstalling, CurrentPageNumber());
   ASSERT_TRUE(LeavePage(kPageInstalling));
-  EXPECT_EQ(kPageComplete, Number());
+  EXPECT_EQ(kPageComplete, CurrentPageNumber());
 }
 
 TEST_F(Ready, BodyTextIsCentredAndNeverWrapped) {
   Open();
   ShowPage(kPageReady);
   SIZE size = PageSize();
-  Canvas shortName(size.cx, size.cy);
-  PaintInto(shortName);
+  Canvas shortName(CurrentPage());
   RECT body = shortName.BoundsOf(kBlack, RECT{0, 110, size.cx, 230});
   ASSERT_FALSE(Empty(body));
   EXPECT_GE(body.top, 120);
@@ -57,8 +44,7 @@ TEST_F(Ready, BodyTextIsCentredAndNeverWrapped) {
   EXPECT_GT(click.top, body.top + 20) << "a blank line between the two sentences";
 
   snprintf(state_->programName, sizeof state_->programName, "%s", std::string(150, 'W').c_str());
-  Canvas longName(size.cx, size.cy);
-  PaintInto(longName);
+  Canvas longName(CurrentPage());
   RECT first = longName.BoundsOf(kBlack, RECT{0, 118, size.cx, 136});
   EXPECT_EQ(0, first.left) << "cut at the left edge";
   EXPECT_EQ(size.cx, first.right) << "cut at the right edge";

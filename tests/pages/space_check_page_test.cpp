@@ -1,16 +1,10 @@
 // The space check page: the counting pass behind "Please Wait" and where it leads.
+#include "kit/messages.h"
 #include "pages_fixture.h"
 
 namespace {
 
-constexpr char kNoEligibleHost[] =
-    "No styles could be installed because no copies of\nZentaro 4.x or higher were found.\n\n"
-    "Styles require version 4.x or better.";
-constexpr char kNothingToInstall[] =
-    "No installations were possible for this system.\n\nThis may be caused by a corrupt "
-    "installer, or a lack\nof eligable Zentaro installations.";
-
-class SpaceCheck : public PassWizard {
+class SpaceCheck : public Wizard {
  protected:
   void Sources() {
     Source("styles_studio", {{"s.fvh", "studio"}});
@@ -39,8 +33,8 @@ TEST_F(SpaceCheck, CountingPassDecidesTheNextPage) {
   for (const Case& c : cases) {
     HostRegistry fresh;
     ++n;
-    if (c.studioBuild) AddHost(fresh, hosts_ / ("s" + std::to_string(n)), kSkuStudio, c.studioBuild);
-    if (c.homeBuild) AddHost(fresh, hosts_ / ("h" + std::to_string(n)), kSkuHome, c.homeBuild);
+    if (c.studioBuild) Host("s" + std::to_string(n), kSkuStudio, c.studioBuild);
+    if (c.homeBuild) Host("h" + std::to_string(n), kSkuHome, c.homeBuild);
     RemoveTree(medium_ / "styles_studio");
     RemoveTree(medium_ / "styles_home");
     if (c.sources) Sources();
@@ -48,7 +42,7 @@ TEST_F(SpaceCheck, CountingPassDecidesTheNextPage) {
     ShowPage(kPageSpaceCheck);
     ASSERT_EQ("step4WindowClass", PageClassName()) << c.name;
     ASSERT_TRUE(LeavePage(kPageSpaceCheck)) << c.name;
-    EXPECT_EQ(c.page, Number()) << c.name;
+    EXPECT_EQ(c.page, CurrentPageNumber()) << c.name;
     EXPECT_EQ(0, countOnly.load()) << c.name;
     if (c.message) {
       ASSERT_EQ("stepErrorWindowClass", PageClassName()) << c.name;
@@ -68,22 +62,22 @@ TEST_F(SpaceCheck, EveryVisitCountsAgainFromZero) {
   state_->fileCount = 99;
   state_->requiredBytes = 12345;
   ShowPage(kPageTerms);
-  HWND firstTerms = Page();
+  HWND firstTerms = CurrentPage();
   SendMessageA(Info()->nextButton, BM_CLICK, 0, 0);  // I Agree
-  ASSERT_EQ(kPageSpaceCheck, Number());
+  ASSERT_EQ(kPageSpaceCheck, CurrentPageNumber());
   ASSERT_TRUE(LeavePage(kPageSpaceCheck));
-  ASSERT_EQ(kPageReady, Number());
+  ASSERT_EQ(kPageReady, CurrentPageNumber());
   EXPECT_EQ(2, state_->fileCount);
   EXPECT_EQ(6 + 5, state_->requiredBytes);
 
   SendMessageA(Info()->backButton, BM_CLICK, 0, 0);
   ASSERT_EQ("step2WindowClass", PageClassName());
-  EXPECT_NE(firstTerms, Page()) << "a fresh terms page";
+  EXPECT_NE(firstTerms, CurrentPage()) << "a fresh terms page";
   EXPECT_EQ(Info()->nextButton, GetFocus()) << "focus on I Agree";
   SendMessageA(GetFocus(), WM_KEYDOWN, VK_RETURN, 0x001C0001);
-  ASSERT_EQ(kPageSpaceCheck, Number());
+  ASSERT_EQ(kPageSpaceCheck, CurrentPageNumber());
   ASSERT_TRUE(LeavePage(kPageSpaceCheck));
-  ASSERT_EQ(kPageReady, Number());
+  ASSERT_EQ(kPageReady, CurrentPageNumber());
   EXPECT_EQ(2, state_->fileCount) << "not added to the first pass's count";
   EXPECT_EQ(6 + 5, state_->requiredBytes);
   EXPECT_FALSE(FolderExists(hosts_ / "studio\\styles")) << "counting copies nothing";
@@ -98,46 +92,32 @@ TEST_F(SpaceCheck, LogThatCannotBeOpenedEndsOnTheErrorPage) {
   Open();
   ShowPage(kPageSpaceCheck);
   ASSERT_TRUE(LeavePage(kPageSpaceCheck));
-  EXPECT_EQ(kPageError, Number());
+  EXPECT_EQ(kPageError, CurrentPageNumber());
   EXPECT_STREQ("", Info()->errorText) << "no failure message on a first run";
   ASSERT_TRUE(watcher.WaitForBoxes(1, 10000));
-  EXPECT_EQ(0u, watcher.Boxes()[0].text.find("Could not open log file for writing\n"));
+  EXPECT_EQ(kLogUnwritable + SystemText(ERROR_ACCESS_DENIED), watcher.Boxes()[0].text);
 }
 
 TEST_F(SpaceCheck, BackAndNextStayDisabledAndTabSkipsThem) {
   Open();
   ShowPage(kPageSpaceCheck);  // no messages are pumped: the page stays
-  SIZE size = PageSize();
   WindowInfo* info = Info();
-  struct Case {
-    HWND button;
-    const char* caption;
-    LONG x;
-    bool enabled;
-  } cases[] = {{info->helpButton, "Help", 6, true},
-               {info->backButton, "Back", size.cx - 286, false},
-               {info->nextButton, "Next", size.cx - 200, false},
-               {info->closeButton, "Close", size.cx - 86, true}};
-  ASSERT_EQ(4, info->tabChain.count);
-  for (int i = 0; i < 4; ++i) {
-    const Case& c = cases[i];
-    EXPECT_EQ(c.caption, TextOf(c.button));
-    EXPECT_EQ(c.x, PlaceOf(c.button).left) << c.caption;
-    EXPECT_EQ(size.cy - 27, PlaceOf(c.button).top) << c.caption;
-    EXPECT_EQ(c.enabled, IsWindowEnabled(c.button) != 0) << c.caption;
-    EXPECT_EQ(c.button, info->tabChain.controls[i]) << c.caption;
-    EXPECT_NE(c.button, GetFocus()) << "no button has the focus";
-  }
+  ExpectButtonBar({{info->helpButton, "Help", 6},
+                   {info->backButton, "Back", -286, false},
+                   {info->nextButton, "Next", -200, false},
+                   {info->closeButton, "Close", -86}});
+  for (int i = 0; i < 4; ++i)
+    EXPECT_NE(info->tabChain.controls[i], GetFocus()) << "no button has the focus";
   SetFocus(info->helpButton);
   SendMessageA(info->helpButton, WM_KEYDOWN, VK_TAB, 1);
   EXPECT_EQ(info->closeButton, GetFocus());
   SendMessageA(info->closeButton, WM_KEYDOWN, VK_TAB, 1);
   EXPECT_EQ(info->helpButton, GetFocus());
-  SendMessageA(Page(), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED),
+  SendMessageA(CurrentPage(), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED),
                reinterpret_cast<LPARAM>(info->nextButton));
-  SendMessageA(Page(), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED),
+  SendMessageA(CurrentPage(), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED),
                reinterpret_cast<LPARAM>(info->backButton));
-  EXPECT_EQ(kPageSpaceCheck, Number()) << "Back and Next do nothing";
+  EXPECT_EQ(kPageSpaceCheck, CurrentPageNumber()) << "Back and Next do nothing";
   EXPECT_TRUE(LeavePage(kPageSpaceCheck));
 }
 
@@ -145,8 +125,7 @@ TEST_F(SpaceCheck, PaintsPleaseWaitAndTheExplanationCentred) {
   Open();
   ShowPage(kPageSpaceCheck);
   SIZE size = PageSize();
-  Canvas canvas(size.cx, size.cy);
-  PaintInto(canvas);
+  Canvas canvas(CurrentPage());
   const COLORREF black = RGB(0, 0, 0);
   EXPECT_EQ(RGB(255, 255, 255), canvas.At(300, 5)) << "header band";
   RECT wait = canvas.BoundsOf(black, RECT{0, 96, size.cx, 124});

@@ -19,16 +19,31 @@ class Terms : public Wizard {
   std::string Shown() { return TextOf(Info()->termsBox); }
 };
 
+// RICHED32.DLL, and with it the "RichEdit" class, stays for good once a test of
+// this executable has loaded it; so this case runs in a process of its own:
+// this executable again, with only this test.
 TEST_F(Terms, WithoutTheRichEditClassThereIsNoBoxAndNoFrame) {
-  Open();  // without loading the library
-  HMODULE library = GetModuleHandleA("RICHED32.DLL");
-  if (library) GTEST_SKIP() << "the rich-edit class is loaded in this process";
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(test->test_suite_name()) + "." + test->name();
+  if (GetModuleHandleA("RICHED32.DLL")) {
+    ASSERT_NE(name, GTEST_FLAG_GET(filter)) << "RICHED32.DLL is loaded in a process of its own";
+    TempFolder out;
+    std::string report = out / "alone.xml";
+    ProcessResult alone = RunProcess(ModulePath(), "--gtest_filter=" + name +
+                                                       " --gtest_output=xml:" + report,
+                                     out.path(), 60000);
+    std::string xml;
+    ReadBytes(report, &xml);
+    ASSERT_TRUE(alone.exited) << LastErrorText();
+    EXPECT_EQ(0u, alone.exitCode) << xml;
+    EXPECT_NE(std::string::npos, xml.find("status=\"run\" result=\"completed\"")) << xml;
+    return;
+  }
+  Open();
   ShowPage(2);
   ASSERT_TRUE(Info());
   EXPECT_EQ(nullptr, Info()->termsBox);
-  SIZE size = PageSize();
-  Canvas canvas(size.cx, size.cy);
-  PaintInto(canvas);
+  Canvas canvas(CurrentPage());
   EXPECT_NE(GetSysColor(COLOR_BTNSHADOW), canvas.At(19, 79));
   EXPECT_EQ(4, Info()->tabChain.count);
 }
@@ -112,22 +127,10 @@ TEST_F(Terms, LayoutOfButtonsAndBox) {
   ShowTerms();
   SIZE size = PageSize();
   WindowInfo* info = Info();
-  struct Case {
-    HWND control;
-    const char* caption;
-    LONG x;
-  } cases[] = {{info->helpButton, "Help", 6},
-               {info->backButton, "Back", size.cx - 286},
-               {info->nextButton, "I Agree", size.cx - 200},
-               {info->closeButton, "Close", size.cx - 86}};
-  for (const Case& c : cases) {
-    RECT r = PlaceOf(c.control);
-    EXPECT_EQ(c.caption, TextOf(c.control));
-    EXPECT_EQ(c.x, r.left) << c.caption;
-    EXPECT_EQ(size.cy - 27, r.top) << c.caption;
-    EXPECT_EQ(80, r.right - r.left);
-    EXPECT_EQ(23, r.bottom - r.top);
-  }
+  ExpectButtonBar({{info->helpButton, "Help", 6},
+                   {info->backButton, "Back", -286},
+                   {info->nextButton, "I Agree", -200},
+                   {info->closeButton, "Close", -86}});
   RECT box = PlaceOf(info->termsBox);
   EXPECT_EQ(20, box.left);
   EXPECT_EQ(80, box.top);
@@ -138,8 +141,7 @@ TEST_F(Terms, LayoutOfButtonsAndBox) {
 TEST_F(Terms, PaintsHeaderFrameAroundTheBoxAndTheAgreementLine) {
   ShowTerms();
   SIZE size = PageSize();
-  Canvas canvas(size.cx, size.cy);
-  PaintInto(canvas);
+  Canvas canvas(CurrentPage());
   COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
   EXPECT_EQ(RGB(255, 255, 255), canvas.At(300, 5)) << "header band";
   EXPECT_EQ(shadow, canvas.At(5, 60));

@@ -16,49 +16,28 @@ class Welcome : public Wizard {
 
 TEST_F(Welcome, ButtonsTabChainAndFocus) {
   OpenWith("Disc 2");
-  SIZE size = PageSize();
   WindowInfo* info = Info();
   EXPECT_EQ(nullptr, info->backButton);
-  struct Case {
-    HWND control;
-    const char* caption;
-    LONG x;
-  } cases[] = {{info->helpButton, "Help", 6},
-               {info->nextButton, "Next", size.cx - 200},
-               {info->closeButton, "Close", size.cx - 86}};
-  for (int i = 0; i < 3; ++i) {
-    RECT r = PlaceOf(cases[i].control);
-    EXPECT_EQ(cases[i].caption, TextOf(cases[i].control));
-    EXPECT_EQ(cases[i].x, r.left);
-    EXPECT_EQ(size.cy - 27, r.top);
-    EXPECT_EQ(cases[i].control, info->tabChain.controls[i]);
-  }
-  ASSERT_EQ(3, info->tabChain.count);
+  ExpectButtonBar({{info->helpButton, "Help", 6},
+                   {info->nextButton, "Next", -200},
+                   {info->closeButton, "Close", -86}});
   EXPECT_EQ(info->nextButton, GetFocus());
   // Tab: Next, Close, Help, Next.
   for (HWND expected : {info->closeButton, info->helpButton, info->nextButton}) {
     SendMessageA(GetFocus(), WM_KEYDOWN, VK_TAB, 1);
     EXPECT_EQ(expected, GetFocus());
   }
-  EXPECT_EQ("Vantrel Contentry Installer", TextOf(Page()));
-  EXPECT_EQ(static_cast<LONG_PTR>(WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE),
-            GetWindowLongPtrA(Page(), GWL_STYLE) & (WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE));
+  EXPECT_EQ("Vantrel Contentry Installer", TextOf(CurrentPage()));
+  const LONG_PTR style = WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE;
+  EXPECT_EQ(style, GetWindowLongPtrA(CurrentPage(), GWL_STYLE) & style);
 }
 
 TEST_F(Welcome, PictureFillsThePageAboveTheRule) {
   OpenWith("");
   SIZE size = PageSize();
-  Canvas canvas(size.cx, size.cy);
-  PaintInto(canvas);
+  Canvas canvas(CurrentPage());
   Canvas picture(492, 280);
-  HBITMAP setup = LoadBitmapA(ProgramResources(), "BITMAPSETUPSRC");
-  ASSERT_TRUE(setup);
-  HDC memory = CreateCompatibleDC(picture.dc());
-  HGDIOBJ old = SelectObject(memory, setup);
-  BitBlt(picture.dc(), 0, 0, 492, 280, memory, 0, 0, SRCCOPY);
-  SelectObject(memory, old);
-  DeleteDC(memory);
-  DeleteObject(setup);
+  ASSERT_TRUE(picture.DrawBitmap(ProgramResources(), "BITMAPSETUPSRC"));
   for (int y : {0, 100, static_cast<int>(size.cy) - 35})
     for (int x : {0, 250, static_cast<int>(size.cx) - 1})
       EXPECT_EQ(picture.At(x, y), canvas.At(x, y)) << x << "," << y;
@@ -75,8 +54,7 @@ TEST_F(Welcome, VolumeNameAndInvitationRightAligned) {
   for (const Case& c : cases) {
     OpenWith(c.volume);
     SIZE size = PageSize();
-    Canvas canvas(size.cx, size.cy);
-    PaintInto(canvas);
+    Canvas canvas(CurrentPage());
     RECT name = canvas.BoundsOf(kBlack, RECT{0, 205, size.cx, 230});
     if (c.drawn) {
       ASSERT_FALSE(Empty(name)) << c.volume;
@@ -101,8 +79,7 @@ TEST_F(Welcome, VolumeNameAndInvitationRightAligned) {
 TEST_F(Welcome, LongVolumeNameIsCutAtTheLeftEdge) {
   OpenWith(std::string(200, 'W').c_str());
   SIZE size = PageSize();
-  Canvas canvas(size.cx, size.cy);
-  PaintInto(canvas);
+  Canvas canvas(CurrentPage());
   RECT name = canvas.BoundsOf(kBlack, RECT{0, 205, size.cx, 230});
   EXPECT_EQ(0, name.left);
   EXPECT_GE(name.right, size.cx - 24);
@@ -110,19 +87,19 @@ TEST_F(Welcome, LongVolumeNameIsCutAtTheLeftEdge) {
 
 TEST_F(Welcome, PagePaintingLeaksNothing) {
   OpenWith("Disc 2");
-  SIZE size = PageSize();
-  Canvas canvas(size.cx, size.cy);
+  Canvas canvas(CurrentPage());
   ShowPage(2);  // registers the terms page class (its brush lives on) and warms the box up
-  PaintInto(canvas);
+  canvas.Paint(CurrentPage());
   ShowPage(1);
   GdiObjectMeasure();
   DWORD before = GdiObjectMeasure();
   for (int i = 0; i < 200; ++i) {
-    PaintInto(canvas);
-    RedrawWindow(Page(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    canvas.Paint(CurrentPage());
+    RedrawWindow(CurrentPage(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   }
   ShowPage(2);
-  for (int i = 0; i < 200; ++i) PaintInto(canvas);
+  for (int i = 0; i < 200; ++i) canvas.Paint(CurrentPage());
   ShowPage(1);
   EXPECT_EQ(before, GdiObjectMeasure()) << "the picture goes with its page";
 }

@@ -6,7 +6,8 @@
 
 #include <vector>
 
-#include "support/ui_test.h"
+#include "kit/canvas.h"
+#include "kit/state.h"
 
 namespace {
 

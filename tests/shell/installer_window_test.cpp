@@ -6,12 +6,13 @@
 #include <string>
 
 #include "engine/worker.h"
+#include "kit/canvas.h"
+#include "kit/files.h"
+#include "kit/processes.h"
+#include "kit/state.h"
 #include "pages/page_table.h"
 #include "pages/pages.h"
 #include "shell/page_frame.h"
-#include "support/hosts.h"
-#include "support/ui_test.h"
-#include "support/win_test.h"
 
 namespace {
 
@@ -50,14 +51,7 @@ class Shell : public ::testing::Test {
   Shell() : state_(medium_.path()) {
     ok_ = CreateInstallerWindow(&wizardPages);
   }
-  ~Shell() override {
-    if (installerWindow) DestroyWindow(installerWindow);
-    // Page 4 starts a counting pass, which reads the installer state.
-    PumpUntil([] { return !InstallerWorkerRunning(); }, 60000);
-    ResetWorkerGlobals();
-  }
-  HWND Page() { return InstallerInfo() ? InstallerInfo()->currentPage : nullptr; }
-  int Number() { return InstallerInfo() ? InstallerInfo()->currentPageNumber : -99; }
+  ~Shell() override { CloseInstallerWindow(); }  // page 4 starts a counting pass
 
   TempFolder medium_;
   UiState state_;
@@ -79,12 +73,12 @@ TEST_F(Shell, OpensCentredFixedSizeOnTheWelcomePage) {
   EXPECT_EQ(214, frame.top);
   EXPECT_EQ(500, frame.right - frame.left);
   EXPECT_EQ(340, frame.bottom - frame.top);
-  EXPECT_EQ("step1WindowClass", ClassOf(Page()));
-  EXPECT_EQ(0, Number());
-  EXPECT_TRUE(IsWindowVisible(Page()));
-  EXPECT_EQ(PageInfo(Page())->nextButton, GetFocus()) << "Enter goes on at once";
+  EXPECT_EQ("step1WindowClass", ClassOf(CurrentPage()));
+  EXPECT_EQ(0, CurrentPageNumber());
+  EXPECT_TRUE(IsWindowVisible(CurrentPage()));
+  EXPECT_EQ(PageInfo(CurrentPage())->nextButton, GetFocus()) << "Enter goes on at once";
   RECT page, client;
-  GetClientRect(Page(), &page);
+  GetClientRect(CurrentPage(), &page);
   GetClientRect(window, &client);
   EXPECT_EQ(client.right, page.right);
   EXPECT_EQ(client.bottom, page.bottom);
@@ -92,13 +86,13 @@ TEST_F(Shell, OpensCentredFixedSizeOnTheWelcomePage) {
 
 TEST_F(Shell, DestroyedWindowIsForgotten) {
   HWND window = installerWindow;
-  HWND page = Page();
+  HWND page = CurrentPage();
   DestroyWindow(window);
   EXPECT_EQ(nullptr, installerWindow);
   EXPECT_FALSE(IsWindow(page));
   EXPECT_EQ(1, ShowPage(1));
   EXPECT_EQ(1, CreateInstallerWindow(&wizardPages)) << "a second window can be made";
-  EXPECT_NE(nullptr, Page());
+  EXPECT_NE(nullptr, CurrentPage());
 }
 
 TEST_F(Shell, CannotBeResized) {
@@ -117,26 +111,26 @@ TEST_F(Shell, CannotBeResized) {
 
 TEST_F(Shell, SwitchingToTheSamePageTwiceMakesAFreshPage) {
   ShowPage(2);
-  HWND first = Page();
+  HWND first = CurrentPage();
   EXPECT_EQ("step2WindowClass", ClassOf(first));
   ShowPage(2);
-  HWND second = Page();
+  HWND second = CurrentPage();
   EXPECT_EQ("step2WindowClass", ClassOf(second));
   EXPECT_NE(first, second);
   EXPECT_FALSE(IsWindow(first));
-  EXPECT_EQ(2, Number());
+  EXPECT_EQ(2, CurrentPageNumber());
 }
 
 TEST_F(Shell, NumberWithoutAPageLeavesNone) {
-  HWND welcome = Page();
+  HWND welcome = CurrentPage();
   for (int number : {3, 5, 9, -1}) {
     ShowPage(number);
-    EXPECT_EQ(nullptr, Page()) << number;
-    EXPECT_EQ(number, Number());
+    EXPECT_EQ(nullptr, CurrentPage()) << number;
+    EXPECT_EQ(number, CurrentPageNumber());
   }
   EXPECT_FALSE(IsWindow(welcome));
   ShowPage(1);
-  EXPECT_EQ("step1WindowClass", ClassOf(Page())) << "a page comes back after none";
+  EXPECT_EQ("step1WindowClass", ClassOf(CurrentPage())) << "a page comes back after none";
 }
 
 TEST_F(Shell, ErrorPageIsNumberZeroAndKeepsACopyCutAt1023) {
@@ -145,52 +139,52 @@ TEST_F(Shell, ErrorPageIsNumberZeroAndKeepsACopyCutAt1023) {
   message[1022] = 'L';
   ShowErrorPage(message.c_str());
   message.assign(2000, 'x');  // the caller's buffer changes afterwards
-  EXPECT_EQ(0, Number());
-  ASSERT_EQ("stepErrorWindowClass", ClassOf(Page()));
-  const char* shown = PageInfo(Page())->errorText;
+  EXPECT_EQ(0, CurrentPageNumber());
+  ASSERT_EQ("stepErrorWindowClass", ClassOf(CurrentPage()));
+  const char* shown = PageInfo(CurrentPage())->errorText;
   EXPECT_EQ(1023u, strlen(shown));
   EXPECT_EQ('L', shown[1022]);
   EXPECT_EQ('m', shown[0]);
-  WindowInfo* info = PageInfo(Page());
+  WindowInfo* info = PageInfo(CurrentPage());
   EXPECT_EQ(info->closeButton, GetFocus());
   EXPECT_EQ(2, info->tabChain.count);
   ShowErrorPage(nullptr);
-  EXPECT_STREQ("", PageInfo(Page())->errorText);
+  EXPECT_STREQ("", PageInfo(CurrentPage())->errorText);
 }
 
 TEST_F(Shell, NextBackAndEnterWalkThePages) {
-  WindowInfo* welcome = PageInfo(Page());
+  WindowInfo* welcome = PageInfo(CurrentPage());
   SendMessageA(welcome->nextButton, BM_CLICK, 0, 0);
-  ASSERT_EQ("step2WindowClass", ClassOf(Page()));
-  EXPECT_EQ(2, Number());
-  WindowInfo* terms = PageInfo(Page());
+  ASSERT_EQ("step2WindowClass", ClassOf(CurrentPage()));
+  EXPECT_EQ(2, CurrentPageNumber());
+  WindowInfo* terms = PageInfo(CurrentPage());
   EXPECT_EQ(terms->nextButton, GetFocus());
   SendMessageA(terms->backButton, BM_CLICK, 0, 0);
-  ASSERT_EQ("step1WindowClass", ClassOf(Page()));
-  EXPECT_EQ(1, Number());
-  welcome = PageInfo(Page());
+  ASSERT_EQ("step1WindowClass", ClassOf(CurrentPage()));
+  EXPECT_EQ(1, CurrentPageNumber());
+  welcome = PageInfo(CurrentPage());
   EXPECT_EQ(welcome->nextButton, GetFocus()) << "a fresh welcome page, focus on Next";
   // Enter on the focused button: on to the terms page, then I Agree asks for page 4.
   SendMessageA(GetFocus(), WM_KEYDOWN, VK_RETURN, 0x001C0001);
-  ASSERT_EQ("step2WindowClass", ClassOf(Page()));
+  ASSERT_EQ("step2WindowClass", ClassOf(CurrentPage()));
   SendMessageA(GetFocus(), WM_KEYDOWN, VK_RETURN, 0x001C0001);
-  EXPECT_EQ(4, Number());
+  EXPECT_EQ(4, CurrentPageNumber());
 }
 
 TEST_F(Shell, EscapeAndHelpLeaveThePageAsItIs) {
   BoxWatcher watcher(AlwaysPress(IDOK));  // whatever the shell says of a missing document
-  HWND page = Page();
+  HWND page = CurrentPage();
   WindowInfo* info = PageInfo(page);
   SendMessageA(info->nextButton, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
   SendMessageA(info->helpButton, BM_CLICK, 0, 0);
   SendMessageA(page, WM_COMMAND, MAKEWPARAM(0, BN_DOUBLECLICKED),
                reinterpret_cast<LPARAM>(info->nextButton));
-  EXPECT_EQ(page, Page());
-  EXPECT_EQ(0, Number());
+  EXPECT_EQ(page, CurrentPage());
+  EXPECT_EQ(0, CurrentPageNumber());
 }
 
 TEST_F(Shell, MouseMoveReachesTheButtonsOfThePage) {
-  WindowInfo* info = PageInfo(Page());
+  WindowInfo* info = PageInfo(CurrentPage());
   // Seen by the buttons' own procedure chain: count through a spy on the saved slot.
   static int notices = 0;
   static WNDPROC real = nullptr;
@@ -203,7 +197,7 @@ TEST_F(Shell, MouseMoveReachesTheButtonsOfThePage) {
   SendMessageA(installerWindow, WM_MOUSEMOVE, 0, 0);
   EXPECT_EQ(6, notices) << "three buttons, each reached through the page and directly";
   notices = 0;
-  SendMessageA(Page(), WM_MOUSEMOVE, 0, 0);
+  SendMessageA(CurrentPage(), WM_MOUSEMOVE, 0, 0);
   EXPECT_EQ(3, notices);
   buttonClassProc = real;
   EXPECT_TRUE(info->helpButton);

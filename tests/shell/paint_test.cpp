@@ -5,9 +5,10 @@
 
 #include <string>
 
+#include "kit/canvas.h"
+#include "kit/processes.h"
+#include "kit/state.h"
 #include "shell/controls.h"
-#include "support/ui_test.h"
-#include "support/win_test.h"
 
 namespace {
 
@@ -181,14 +182,7 @@ TEST_F(Windows, HeaderBandWithTextsRuleAndPicture) {
   EXPECT_LT(text.bottom, 60);
   // The picture: 120 x 60 from the program's resources, flush right.
   Canvas picture(120, 60);
-  HBITMAP top = LoadBitmapA(ProgramResources(), "BITMAPTOPSRC");
-  ASSERT_TRUE(top);
-  HDC memory = CreateCompatibleDC(picture.dc());
-  HGDIOBJ old = SelectObject(memory, top);
-  BitBlt(picture.dc(), 0, 0, 120, 60, memory, 0, 0, SRCCOPY);
-  SelectObject(memory, old);
-  DeleteDC(memory);
-  DeleteObject(top);
+  ASSERT_TRUE(picture.DrawBitmap(ProgramResources(), "BITMAPTOPSRC"));
   for (int y : {0, 30, 59})
     for (int x : {0, 60, 119}) EXPECT_EQ(picture.At(x, y), canvas.At(180 + x, y)) << x << "," << y;
 }

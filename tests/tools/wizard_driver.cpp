@@ -9,22 +9,19 @@
 #include <cstdio>
 #include <cstring>
 
+#include "kit/processes.h"
+
 constexpr DWORD kTimeoutMs = 20000;
 
 struct Search {
   const char* className;
-  const char* caption;  // null: any
   HWND found;
 };
 
 static bool Matches(HWND window, const Search& search) {
   char name[256];
-  if (!GetClassNameA(window, name, sizeof name) || _stricmp(name, search.className) != 0)
-    return false;
-  if (!search.caption) return IsWindowVisible(window) != 0;
-  char text[256];
-  GetWindowTextA(window, text, sizeof text);
-  return strcmp(text, search.caption) == 0;
+  return GetClassNameA(window, name, sizeof name) && _stricmp(name, search.className) == 0 &&
+         IsWindowVisible(window);
 }
 
 static BOOL CALLBACK FindChild(HWND window, LPARAM param) {
@@ -47,14 +44,8 @@ static BOOL CALLBACK FindAnywhere(HWND window, LPARAM param) {
 }
 
 static HWND FindByClass(const char* className) {
-  Search search = {className, nullptr, nullptr};
+  Search search = {className, nullptr};
   EnumWindows(FindAnywhere, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-static HWND FindButton(HWND parent, const char* caption) {
-  Search search = {"Button", caption, nullptr};
-  EnumChildWindows(parent, FindChild, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
@@ -71,14 +62,9 @@ int main(int argc, char** argv) {
   if (argc >= 3 && strcmp(argv[1], "gone") == 0) return WaitFor(argv[2], false) ? 0 : 1;
   if (argc >= 4 && strcmp(argv[1], "click") == 0) {
     if (!WaitFor(argv[2], true)) return 1;
-    HWND button = FindButton(FindByClass(argv[2]), argv[3]);
-    if (!button) {
-      fprintf(stderr, "no button \"%s\" on %s\n", argv[3], argv[2]);
-      return 1;
-    }
-    // Posted, so that a button whose click ends its process does not leave us waiting.
-    PostMessageA(button, BM_CLICK, 0, 0);
-    return 0;
+    if (ClickButton(FindByClass(argv[2]), argv[3])) return 0;
+    fprintf(stderr, "no button \"%s\" on %s\n", argv[3], argv[2]);
+    return 1;
   }
   fprintf(stderr, "usage: wizard_driver wait|gone <class> | click <class> <caption>\n");
   return 2;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "support/win_test.h"
+#include "kit/files.h"
 #include "uninstall/uninstall_run.h"
 
 namespace {
@@ -114,7 +114,9 @@ TEST(UninstallerFolder, IsTheModulesFolder) {
   ASSERT_TRUE(FindUninstallerFolder(folder, sizeof folder));
   EXPECT_EQ(ModuleFolder(), folder);
   char tooSmall[4];
+  SetLastError(0xdeadbeef);
   EXPECT_FALSE(FindUninstallerFolder(tooSmall, sizeof tooSmall));
+  EXPECT_EQ(static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE), GetLastError());
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/files.h"
 #include "registry_util.h"
-#include "support/win_test.h"
 #include "uninstall/uninstall_run.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <aclapi.h>
 
-#include "support/win_test.h"
+#include "kit/files.h"
 
 bool SetValue(const std::string& key, const std::string& name, const std::string& data) {
   return RegSetKeyValueA(HKEY_LOCAL_MACHINE, key.c_str(), name.c_str(), REG_SZ, data.c_str(),

@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "base/installer_state.h"
 #include "base/text.h"
 
+#include "kit/files.h"
+#include "kit/processes.h"
+#include "kit/state.h"
 #include "script_text.h"
-#include "support/win_test.h"
 
 namespace {
 
@@ -127,21 +128,18 @@ TEST(SelfRemovalScript, UnwritableScriptIsReported) {
   TempFolder temp;
   DeleteFileA(ScriptPath().c_str());
   ASSERT_TRUE(CreateDirectoryA(ScriptPath().c_str(), nullptr)) << LastErrorText();
-  InstallerState* saved = installerState;
-  installerState = static_cast<InstallerState*>(calloc(1, sizeof(InstallerState)));
-  TextCopy(installerState->destinationFolder, temp.path().c_str());
+  ScratchState state;
+  TextCopy(state->destinationFolder, temp.path().c_str());
 
   BoxWatcher watcher(AlwaysPress(IDOK));
   int result = WriteSelfRemovalScript();
-  free(installerState);
-  installerState = saved;
   RemoveDirectoryA(ScriptPath().c_str());
 
   EXPECT_EQ(3, result);
   ASSERT_TRUE(watcher.WaitForBoxes(1, 10000));
   EXPECT_EQ("Error", watcher.Boxes()[0].caption);
-  const std::string expected = "Could not open uninstall file for writing\n";
-  EXPECT_EQ(expected, watcher.Boxes()[0].text.substr(0, expected.size()));
+  EXPECT_EQ("Could not open uninstall file for writing\n" + SystemText(ERROR_ACCESS_DENIED),
+            watcher.Boxes()[0].text);
 }
 
 }  // namespace

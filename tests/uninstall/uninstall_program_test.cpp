@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <functional>
 #include <string>
 #include <thread>
 
+#include "kit/files.h"
+#include "kit/messages.h"
+#include "kit/processes.h"
 #include "registry_util.h"
 #include "script_text.h"
-#include "support/win_test.h"
 
 namespace {
 
@@ -20,14 +21,8 @@ const std::string kEntryName = "Zentaro DuvuvUred - Disc 2";
 const std::string kEntry = kUninstallList + "\\" + kEntryName;
 const std::string kOtherName = "Zentaro DuvuvUred - Disc 1";
 
-bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
-  DWORD start = GetTickCount();
-  while (!done()) {
-    if (GetTickCount() - start >= timeoutMs) return false;
-    Sleep(50);
-  }
-  return true;
-}
+// Yes to the question, OK to every other box.
+int AnswerYes(const SeenBox& box) { return box.caption == "Uninstall" ? IDYES : IDOK; }
 
 // An installed package: the uninstaller in a folder whose name cmd would
 // misread unquoted, its setup description, and the registry entries.
@@ -49,7 +44,7 @@ class UninstallProgram : public ::testing::Test {
   void TearDown() override {
     // Should the script still loop, the file it waits for goes now, and it ends.
     DeleteFileA(exe_.c_str());
-    WaitUntil([] { return !FileExists(ScriptPath()); }, kScriptTimeoutMs);
+    PumpUntil([] { return !FileExists(ScriptPath()); }, kScriptTimeoutMs);
     DeleteFileA(ScriptPath().c_str());
     AllowChanges(kEntry);
     EXPECT_TRUE(DeleteRegistryTree(HKEY_LOCAL_MACHINE, kEntry));
@@ -62,6 +57,15 @@ class UninstallProgram : public ::testing::Test {
   std::string Folder(const std::string& path) {
     EXPECT_TRUE(CreateDirectoryA(path.c_str(), nullptr)) << path << " " << LastErrorText();
     return path;
+  }
+  // Runs the uninstaller to its end, its boxes answered by the policy; the boxes.
+  std::vector<SeenBox> RunToEnd(BoxWatcher::Policy policy) {
+    BoxWatcher watcher(std::move(policy));
+    ProcessResult run = RunProcess(exe_, "", temp_.path(), kRunTimeoutMs);
+    EXPECT_TRUE(run.started) << LastErrorText();
+    EXPECT_TRUE(run.exited);
+    EXPECT_EQ(0u, run.exitCode);
+    return watcher.Boxes();
   }
   TempFolder temp_;
   std::string folder_;
@@ -95,7 +99,7 @@ TEST_F(UninstallProgram, YesRemovesEverythingAndTheScriptRemovesTheUninstaller) 
       bool scriptThere = FileExists(ScriptPath());
       scriptWaited = scriptThere || !FileExists(exe_);
     }
-    return box.caption == "Uninstall" ? IDYES : IDOK;
+    return AnswerYes(box);
   });
   ProcessResult run;
   std::atomic<bool> ended{false};
@@ -138,24 +142,17 @@ TEST_F(UninstallProgram, YesRemovesEverythingAndTheScriptRemovesTheUninstaller) 
   EXPECT_TRUE(ValueExists(kMakerKey, kOtherName));
   EXPECT_TRUE(KeyExists(kUninstallList));
 
-  EXPECT_TRUE(WaitUntil([&] { return !FileExists(exe_); }, kScriptTimeoutMs));
-  EXPECT_TRUE(WaitUntil([&] { return !FolderExists(folder_); }, kScriptTimeoutMs));
-  EXPECT_TRUE(WaitUntil([] { return !FileExists(ScriptPath()); }, kScriptTimeoutMs));
+  EXPECT_TRUE(PumpUntil([&] { return !FileExists(exe_); }, kScriptTimeoutMs));
+  EXPECT_TRUE(PumpUntil([&] { return !FolderExists(folder_); }, kScriptTimeoutMs));
+  EXPECT_TRUE(PumpUntil([] { return !FileExists(ScriptPath()); }, kScriptTimeoutMs));
 }
 
 TEST_F(UninstallProgram, MissingLogIsReportedAndChangesNothing) {
   std::string readme = File(folder_ + "\\readme.txt");
-  BoxWatcher watcher([](const SeenBox& box) { return box.caption == "Uninstall" ? IDYES : IDOK; });
-  ProcessResult run = RunProcess(exe_, "", temp_.path(), kRunTimeoutMs);
-  ASSERT_TRUE(run.started) << LastErrorText();
-  ASSERT_TRUE(run.exited);
-  EXPECT_EQ(0u, run.exitCode);
-  std::vector<SeenBox> boxes = watcher.Boxes();
+  std::vector<SeenBox> boxes = RunToEnd(AnswerYes);
   ASSERT_EQ(2u, boxes.size());
   EXPECT_EQ("Error", boxes[1].caption);
-  const std::string expected = "Could not open log file for reading\n";
-  EXPECT_EQ(expected, boxes[1].text.substr(0, expected.size()));
-  EXPECT_GT(boxes[1].text.size(), expected.size()) << "the system text follows";
+  EXPECT_EQ(kLogUnreadable + SystemText(ERROR_FILE_NOT_FOUND), boxes[1].text);
   EXPECT_TRUE(FileExists(exe_));
   EXPECT_TRUE(FileExists(readme));
   EXPECT_TRUE(ValueExists(kEntry, "DisplayName"));
@@ -167,28 +164,20 @@ TEST_F(UninstallProgram, RefusedRegistryChangesStillEndWithTheCompletionMessage)
   std::string readme = File(folder_ + "\\readme.txt");
   ASSERT_TRUE(WriteBytes(folder_ + "\\install.log", "readme.txt\r\n"));
   ASSERT_TRUE(RefuseChanges(kEntry));
-  BoxWatcher watcher([](const SeenBox& box) { return box.caption == "Uninstall" ? IDYES : IDOK; });
-  ProcessResult run = RunProcess(exe_, "", temp_.path(), kRunTimeoutMs);
-  ASSERT_TRUE(run.exited);
-  EXPECT_EQ(0u, run.exitCode);
-  std::vector<SeenBox> boxes = watcher.Boxes();
+  std::vector<SeenBox> boxes = RunToEnd(AnswerYes);
   ASSERT_EQ(2u, boxes.size());
   EXPECT_EQ("Complete", boxes[1].caption);
   EXPECT_FALSE(FileExists(readme));
   EXPECT_TRUE(ValueExists(kEntry, "DisplayName"));
   EXPECT_TRUE(ValueExists(kMakerKey, kEntryName));
   // The script was started all the same.
-  EXPECT_TRUE(WaitUntil([&] { return !FileExists(exe_); }, kScriptTimeoutMs));
+  EXPECT_TRUE(PumpUntil([&] { return !FileExists(exe_); }, kScriptTimeoutMs));
 }
 
 TEST_F(UninstallProgram, NoChangesNothing) {
   ASSERT_TRUE(WriteBytes(folder_ + "\\install.log", "readme.txt\n"));
   std::string readme = File(folder_ + "\\readme.txt");
-  BoxWatcher watcher(AlwaysPress(IDNO));
-  ProcessResult run = RunProcess(exe_, "", temp_.path(), kRunTimeoutMs);
-  ASSERT_TRUE(run.exited);
-  EXPECT_EQ(0u, run.exitCode);
-  EXPECT_EQ(1u, watcher.Boxes().size());
+  EXPECT_EQ(1u, RunToEnd(AlwaysPress(IDNO)).size());
   EXPECT_TRUE(FileExists(readme));
   EXPECT_TRUE(FileExists(folder_ + "\\install.log"));
   EXPECT_TRUE(ValueExists(kEntry, "DisplayName"));

@@ -1,45 +1,4 @@
-#include "support/ui_test.h"
-
-#include <cstdlib>
-
-#include "shell/paint.h"
-#include "support/win_test.h"
-
-HINSTANCE ProgramResources() {
-  static HINSTANCE module =
-      LoadLibraryExA(SetupExePath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-  return module;
-}
-
-UiState::UiState(const std::string& sourceFolder) {
-  previous_ = installerState;
-  state_ = static_cast<InstallerState*>(calloc(1, sizeof(InstallerState)));
-  installerState = state_;
-  state_->instance = ProgramResources();
-  snprintf(state_->programName, sizeof state_->programName, "%s", kProgramName);
-  snprintf(state_->sourceFolder, sizeof state_->sourceFolder, "%s", sourceFolder.c_str());
-  snprintf(state_->helpPath, sizeof state_->helpPath, "%s\\help\\index.html",
-           sourceFolder.c_str());
-  // As start-up adds them; removed again at the end, since global atoms would
-  // outlive this process in the session.
-  previousWindowAtom_ = windowAtom;
-  previousTabChainAtom_ = tabChainAtom;
-  windowAtom = GlobalAddAtomA("windowAtom");
-  tabChainAtom = GlobalAddAtomA("tabChainAtom");
-  CreateFontsAndColors();
-}
-
-UiState::~UiState() {
-  DeleteObject(state_->textFont);
-  DeleteObject(state_->strongFont);
-  DeleteObject(state_->titleFont);
-  installerState = previous_;
-  free(state_);
-  GlobalDeleteAtom(windowAtom);
-  GlobalDeleteAtom(tabChainAtom);
-  windowAtom = previousWindowAtom_;
-  tabChainAtom = previousTabChainAtom_;
-}
+#include "kit/canvas.h"
 
 Canvas::Canvas(int width, int height, COLORREF fill) : width_(width), height_(height) {
   HDC screen = GetDC(nullptr);
@@ -58,6 +17,21 @@ Canvas::Canvas(int width, int height, COLORREF fill) : width_(width), height_(he
   HBRUSH brush = CreateSolidBrush(fill);
   FillRect(dc_, &all, brush);
   DeleteObject(brush);
+}
+
+static RECT ClientOf(HWND window) {
+  RECT client = {};
+  GetClientRect(window, &client);
+  return client;
+}
+
+Canvas::Canvas(HWND window, COLORREF fill)
+    : Canvas(ClientOf(window).right, ClientOf(window).bottom, fill) {
+  Paint(window);
+}
+
+void Canvas::Paint(HWND window) const {
+  SendMessageA(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc_), PRF_CLIENT);
 }
 
 Canvas::~Canvas() {
@@ -84,6 +58,18 @@ RECT Canvas::BoundsOf(COLORREF colour, const RECT& region) const {
   return bounds;
 }
 
+bool Canvas::DrawBitmap(HINSTANCE module, const char* name) {
+  HBITMAP picture = LoadBitmapA(module, name);
+  if (!picture) return false;
+  HDC memory = CreateCompatibleDC(dc_);
+  HGDIOBJ old = SelectObject(memory, picture);
+  BitBlt(dc_, 0, 0, width_, height_, memory, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  DeleteObject(picture);
+  return true;
+}
+
 bool Canvas::SameAs(const Canvas& other) const {
   if (width_ != other.width_ || height_ != other.height_) return false;
   for (int y = 0; y < height_; ++y)
@@ -99,16 +85,17 @@ static LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, 
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
+bool RegisterTestClass(const char* name, WNDPROC procedure) {
+  WNDCLASSEXA windowClass = {};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.lpszClassName = name;
+  return RegisterClassExA(&windowClass) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
 RecordingWindow::RecordingWindow(int clientWidth, int clientHeight) {
-  static bool registered = false;
-  if (!registered) {
-    WNDCLASSEXA windowClass = {};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = RecordingProc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "recordingTestWindow";
-    registered = RegisterClassExA(&windowClass) != 0;
-  }
+  RegisterTestClass("recordingTestWindow", RecordingProc);
   RECT frame = {0, 0, clientWidth, clientHeight};
   AdjustWindowRect(&frame, WS_POPUP, FALSE);
   window_ = CreateWindowExA(0, "recordingTestWindow", "test", WS_POPUP, 0, 0,
@@ -139,9 +126,10 @@ HWND MakeRecordingChild(HWND parent, int x, int y, int width, int height) {
 
 void RecordingWindow::Clear() { recorded.clear(); }
 
-DWORD GdiObjectMeasure() {
-  DWORD counted = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-  if (counted) return counted;
+DWORD GdiObjectMeasure(bool* counted) {
+  DWORD count = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+  if (counted) *counted = count != 0;
+  if (count) return count;
   constexpr int kBatch = 4000;
   static HBRUSH batch[kBatch];
   DWORD highest = 0;
@@ -151,7 +139,7 @@ DWORD GdiObjectMeasure() {
     if (index > highest) highest = index;
   }
   for (HBRUSH brush : batch) DeleteObject(brush);
-  return highest;
+  return highest > kBatch ? highest - kBatch : 0;
 }
 
 std::string TextOf(HWND window) {

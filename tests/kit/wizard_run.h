@@ -1,5 +1,6 @@
 #pragma once
-// Drives the real setup.exe from outside, as a user would: finds its windows by
+// Drives the real setup.exe from outside, as a user would (the end-to-end tests
+// and the memory figure of the benchmarks): finds its windows by
 // class, presses buttons by caption (BM_CLICK), types Alt+X with real key input
 // and reads what the pages hold. The process is always ended: at the end of the
 // test it is terminated if it is still running.
@@ -16,6 +17,7 @@ class WizardRun {
   WizardRun& operator=(const WizardRun&) = delete;
 
   bool started() const { return process_.hProcess != nullptr; }
+  HANDLE process() const { return process_.hProcess; }
   // The process's InstallerWindow, or null.
   HWND Window() const;
   // Waits until the page window of that class is shown (null on time-out).
@@ -40,3 +42,7 @@ class WizardRun {
 // Goes from one page to the next with a button; the next page, or null.
 HWND Press(const WizardRun& run, const char* pageClass, const char* caption,
            const char* nextClass);
+
+// A wizard ended by its close box quits without the way out that gives back its
+// two global atoms, which would outlive it in the session: takes its references back.
+void ReleaseLeftAtoms();

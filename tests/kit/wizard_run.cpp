@@ -1,37 +1,16 @@
-#include "wizard_run.h"
+#include "kit/wizard_run.h"
 
 #include <cstddef>
 #include <cstring>
-#include <vector>
 
+#include "kit/processes.h"
 #include "shell/page_frame.h"
 
-WizardRun::WizardRun(const std::string& exe) {
-  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-  HANDLE nul = CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                           &inherit, OPEN_EXISTING, 0, nullptr);
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = startup.hStdOutput = startup.hStdError = nul;
-  std::string folder = exe.substr(0, exe.find_last_of('\\'));
-  std::string commandLine = "\"" + exe + "\"";
-  std::vector<char> line(commandLine.begin(), commandLine.end());
-  line.push_back('\0');
-  if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                      folder.c_str(), &startup, &process_))
-    process_ = PROCESS_INFORMATION{};
-  CloseHandle(nul);
-}
+WizardRun::WizardRun(const std::string& exe) { StartProcess(exe, "", "", &process_); }
 
 WizardRun::~WizardRun() {
-  if (!process_.hProcess) return;
-  if (WaitForSingleObject(process_.hProcess, 0) != WAIT_OBJECT_0) {
-    TerminateProcess(process_.hProcess, 99);
-    WaitForSingleObject(process_.hProcess, 5000);
-  }
-  CloseHandle(process_.hThread);
-  CloseHandle(process_.hProcess);
+  DWORD code;
+  EndProcess(&process_, 0, &code);
 }
 
 struct WindowSearch {
@@ -76,29 +55,7 @@ std::string WizardRun::PageClass() const {
   return name;
 }
 
-struct ButtonSearch {
-  const char* caption;
-  HWND found;
-};
-
-static BOOL CALLBACK FindButton(HWND child, LPARAM param) {
-  auto* search = reinterpret_cast<ButtonSearch*>(param);
-  char name[64] = "", text[256] = "";
-  GetClassNameA(child, name, sizeof name);
-  GetWindowTextA(child, text, sizeof text);
-  if (_stricmp(name, "Button") == 0 && strcmp(text, search->caption) == 0) {
-    search->found = child;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-bool WizardRun::Click(HWND page, const char* caption) const {
-  ButtonSearch search = {caption, nullptr};
-  if (page) EnumChildWindows(page, FindButton, reinterpret_cast<LPARAM>(&search));
-  // Posted: a click that ends the process must not leave the caller waiting.
-  return search.found && PostMessageA(search.found, BM_CLICK, 0, 0);
-}
+bool WizardRun::Click(HWND page, const char* caption) const { return ClickButton(page, caption); }
 
 std::string WizardRun::FocusCaption() const {
   HWND window = Window();
@@ -133,25 +90,11 @@ bool WizardRun::PressAltX() const {
   SetForegroundWindow(window);
   for (DWORD start = GetTickCount(); GetForegroundWindow() != window; Sleep(20))
     if (GetTickCount() - start > 5000) return false;
-  INPUT keys[4] = {};
-  const WORD codes[4] = {VK_MENU, 'X', 'X', VK_MENU};
-  for (int i = 0; i < 4; ++i) {
-    keys[i].type = INPUT_KEYBOARD;
-    keys[i].ki.wVk = codes[i];
-    keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
-  }
-  return SendInput(4, keys, sizeof(INPUT)) == 4;
+  return SendKeys({{VK_MENU, false}, {'X', false}, {'X', true}, {VK_MENU, true}});
 }
 
 bool WizardRun::WaitExit(DWORD timeoutMs, DWORD* exitCode) {
-  if (!process_.hProcess) return false;
-  if (WaitForSingleObject(process_.hProcess, timeoutMs) != WAIT_OBJECT_0) {
-    TerminateProcess(process_.hProcess, 99);
-    WaitForSingleObject(process_.hProcess, 5000);
-    return false;
-  }
-  GetExitCodeProcess(process_.hProcess, exitCode);
-  return true;
+  return EndProcess(&process_, timeoutMs, exitCode);
 }
 
 HWND Press(const WizardRun& run, const char* pageClass, const char* caption,
@@ -159,4 +102,9 @@ HWND Press(const WizardRun& run, const char* pageClass, const char* caption,
   HWND page = run.WaitPage(pageClass);
   if (!page || !run.Click(page, caption)) return nullptr;
   return run.WaitPage(nextClass);
+}
+
+void ReleaseLeftAtoms() {
+  GlobalDeleteAtom(GlobalFindAtomA("windowAtom"));
+  GlobalDeleteAtom(GlobalFindAtomA("tabChainAtom"));
 }

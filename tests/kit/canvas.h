@@ -1,37 +1,17 @@
 #pragma once
-// Test support for windows and painting: an installer state with the program's
-// fonts and resources, memory canvases read with GetPixel, a recording parent
+// Windows and painting: memory canvases read with GetPixel, a recording parent
 // window, and a GDI object count.
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
-#include "base/installer_state.h"
-
-// setup.exe loaded as a data file: the bitmaps and icons of the program.
-HINSTANCE ProgramResources();
-
-// A zero-filled InstallerState with the fonts, the tint colour, the two atoms and
-// the program's resources, made the global for the test's lifetime.
-class UiState {
- public:
-  explicit UiState(const std::string& sourceFolder = "");
-  ~UiState();
-  UiState(const UiState&) = delete;
-  UiState& operator=(const UiState&) = delete;
-  InstallerState* operator->() { return state_; }
-
- private:
-  InstallerState* state_;
-  InstallerState* previous_;
-  ATOM previousWindowAtom_, previousTabChainAtom_;
-};
-
 // A 24-bit memory device context of the given size, first filled with fill.
 class Canvas {
  public:
   Canvas(int width, int height, COLORREF fill = RGB(1, 2, 3));
+  // As large as the window's client area, filled, then painted by the window.
+  explicit Canvas(HWND window, COLORREF fill = RGB(1, 2, 3));
   ~Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
@@ -44,6 +24,12 @@ class Canvas {
   RECT BoundsOf(COLORREF colour) const;
   RECT BoundsOf(COLORREF colour, const RECT& region) const;
   bool SameAs(const Canvas& other) const;
+  // The window paints its client area into the canvas as WM_PAINT would paint
+  // it on the screen (WM_PRINTCLIENT).
+  void Paint(HWND window) const;
+  // Copies the module's bitmap of that name to the top-left corner, as much of
+  // it as the canvas holds, through a memory DC of its own. False when there is none.
+  bool DrawBitmap(HINSTANCE module, const char* name);
 
  private:
   HDC dc_;
@@ -51,6 +37,9 @@ class Canvas {
   HGDIOBJ previous_;
   int width_, height_;
 };
+
+// Registers a window class of this module, once per name; true when it exists.
+bool RegisterTestClass(const char* name, WNDPROC procedure);
 
 // A top-level test window (not shown) that records what reaches it.
 struct SeenMessage {
@@ -75,10 +64,11 @@ std::vector<SeenMessage> SeenBy(HWND window, UINT message);
 // A child window of the recording class.
 HWND MakeRecordingChild(HWND parent, int x, int y, int width, int height);
 
-// GDI objects of this process: GetGuiResources where the platform counts them,
-// else the high-water mark of the handle table that a batch of fresh brushes
-// reaches (it grows only while objects stay undeleted).
-DWORD GdiObjectMeasure();
+// GDI objects of this process: GetGuiResources where the platform counts them
+// (counted set); Wine answers 0, so then the high-water mark of the handle
+// table that a batch of fresh brushes reaches, less the batch (it grows only
+// while objects stay undeleted).
+DWORD GdiObjectMeasure(bool* counted = nullptr);
 
 inline bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
