@@ -28,22 +28,20 @@ static bool CopyBytes(HANDLE from, HANDLE to) {
   }
 }
 
-// Fills the file just created at path from source, makes it plain with the
-// source's write time, and deletes it again when anything fails.
+// Fills the file just created at path from source, gives it the source's write
+// time and exactly FILE_ATTRIBUTE_NORMAL, and deletes it again when anything fails.
 static bool FillNewFile(HANDLE file, const char* path, HANDLE source) {
-  FILE_BASIC_INFO basic = {};
   FILETIME written;
-  bool ok = CopyBytes(source, file) && GetFileTime(source, nullptr, nullptr, &written);
-  if (ok) {
-    // One call on the open handle: no second lookup of the name, which is what
-    // setting attributes by name would cost.
-    basic.LastWriteTime.LowPart = written.dwLowDateTime;
-    basic.LastWriteTime.HighPart = static_cast<LONG>(written.dwHighDateTime);
-    basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-    ok = SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic);
-  }
+  bool ok = CopyBytes(source, file) && GetFileTime(source, nullptr, nullptr, &written) &&
+            SetFileTime(file, nullptr, nullptr, &written);
   DWORD error = GetLastError();
   CloseHandle(file);
+  // By name once the file is closed: set on the open handle, Wine keeps the
+  // archive bit that every new file has.
+  if (ok && !SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL)) {
+    ok = false;
+    error = GetLastError();
+  }
   if (!ok) {
     DeleteFileA(path);
     SetLastError(error);

@@ -183,7 +183,7 @@ TEST_F(Worker, ThreadThatCannotStartEndsThePassFailed) {
   startWorkerThread = saved;
   EXPECT_EQ(1, workerDone.load(std::memory_order_acquire));
   EXPECT_EQ(1, installFailed.load());
-  EXPECT_STRNE("", failureMessage);
+  EXPECT_STREQ("The installer was unable to start the installation. (4001)", failureMessage);
   EXPECT_FALSE(FolderExists(hosts_ / "studio\\styles"));
 }
 

@@ -52,6 +52,28 @@ TEST_F(RegistryEntries, OnlyThisPackagesEntriesGo) {
   EXPECT_TRUE(KeyExists(kMakerKey));
 }
 
+// A 32-bit program may have registered the package: its entries sit in the
+// 32-bit view of the registry, and go too.
+TEST_F(RegistryEntries, BothViewsLoseThisPackagesEntries) {
+  const std::string name = std::string(kProgram) + " - Disc 2";
+  const std::string other = std::string(kProgram) + " - Disc 1";
+  for (REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
+    ASSERT_TRUE(SetValue(Entry("Disc 2"), "DisplayName", name, view));
+    ASSERT_TRUE(SetValue(kMakerKey, name, "1", view));
+  }
+  ASSERT_TRUE(SetValue(Entry("Disc 1"), "DisplayName", other, KEY_WOW64_32KEY));
+  ASSERT_TRUE(SetValue(kMakerKey, other, "1", KEY_WOW64_32KEY));
+  EXPECT_EQ(1, RemoveRegistryEntries(kProgram, "Disc 2"));
+  for (REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
+    EXPECT_FALSE(KeyExists(Entry("Disc 2"), view)) << view;
+    EXPECT_FALSE(ValueExists(kMakerKey, name, view)) << view;
+  }
+  EXPECT_TRUE(ValueExists(Entry("Disc 1"), "DisplayName", KEY_WOW64_32KEY));
+  EXPECT_TRUE(ValueExists(kMakerKey, other, KEY_WOW64_32KEY));
+  for (const std::string& key : {Entry("Disc 2"), Entry("Disc 1"), kMakerKey})
+    EXPECT_TRUE(DeleteKeyTree(key, KEY_WOW64_32KEY)) << key;
+}
+
 TEST_F(RegistryEntries, MissingKeysArePassedOver) {
   EXPECT_EQ(1, RemoveRegistryEntries(kProgram, "Disc 7"));
   Register("Disc 7");

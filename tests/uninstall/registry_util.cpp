@@ -4,22 +4,50 @@
 
 #include "kit/files.h"
 
-bool SetValue(const std::string& key, const std::string& name, const std::string& data) {
-  return RegSetKeyValueA(HKEY_LOCAL_MACHINE, key.c_str(), name.c_str(), REG_SZ, data.c_str(),
-                         static_cast<DWORD>(data.size() + 1)) == ERROR_SUCCESS;
-}
-
-bool ValueExists(const std::string& key, const std::string& name) {
-  return RegGetValueA(HKEY_LOCAL_MACHINE, key.c_str(), name.c_str(), RRF_RT_ANY, nullptr, nullptr,
-                      nullptr) == ERROR_SUCCESS;
-}
-
-bool KeyExists(const std::string& key) {
+bool SetValue(const std::string& key, const std::string& name, const std::string& data,
+              REGSAM view) {
   HKEY handle;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS)
+  if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE | view,
+                      nullptr, &handle, nullptr) != ERROR_SUCCESS)
+    return false;
+  LONG status = RegSetValueExA(handle, name.c_str(), 0, REG_SZ,
+                               reinterpret_cast<const BYTE*>(data.c_str()),
+                               static_cast<DWORD>(data.size() + 1));
+  RegCloseKey(handle);
+  return status == ERROR_SUCCESS;
+}
+
+bool ValueExists(const std::string& key, const std::string& name, REGSAM view) {
+  HKEY handle;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ | view, &handle) != ERROR_SUCCESS)
+    return false;
+  LONG status = RegQueryValueExA(handle, name.c_str(), nullptr, nullptr, nullptr, nullptr);
+  RegCloseKey(handle);
+  return status == ERROR_SUCCESS;
+}
+
+bool KeyExists(const std::string& key, REGSAM view) {
+  HKEY handle;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ | view, &handle) != ERROR_SUCCESS)
     return false;
   RegCloseKey(handle);
   return true;
+}
+
+bool DeleteKeyTree(const std::string& key, REGSAM view) {
+  HKEY handle;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_ALL_ACCESS | view, &handle) !=
+      ERROR_SUCCESS)
+    return true;
+  RegDeleteTreeA(handle, nullptr);
+  RegCloseKey(handle);
+  std::string parent = key.substr(0, key.rfind('\\'));
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, parent.c_str(), 0, KEY_ALL_ACCESS | view, &handle) ==
+      ERROR_SUCCESS) {
+    RegDeleteKeyExA(handle, key.substr(key.rfind('\\') + 1).c_str(), view, 0);
+    RegCloseKey(handle);
+  }
+  return !KeyExists(key, view);
 }
 
 bool SetKeyAccess(const std::string& key, DWORD rights) {

@@ -9,9 +9,13 @@ inline const std::string kUninstallList =
     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 inline const std::string kMakerKey = "SOFTWARE\\Vantrel Contentries";
 
-bool SetValue(const std::string& key, const std::string& name, const std::string& data);
-bool ValueExists(const std::string& key, const std::string& name);
-bool KeyExists(const std::string& key);
+// In the 64-bit view, or in the view given (KEY_WOW64_32KEY).
+bool SetValue(const std::string& key, const std::string& name, const std::string& data,
+              REGSAM view = 0);
+bool ValueExists(const std::string& key, const std::string& name, REGSAM view = 0);
+bool KeyExists(const std::string& key, REGSAM view = 0);
+// Deletes the key with everything below it; true when it is gone.
+bool DeleteKeyTree(const std::string& key, REGSAM view);
 
 // Gives everyone exactly these rights on the key (a protected DACL).
 bool SetKeyAccess(const std::string& key, DWORD rights);

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <string>
 #include <thread>
 
+#include "kit/drive.h"
 #include "kit/files.h"
 #include "kit/messages.h"
 #include "kit/processes.h"
@@ -43,6 +45,7 @@ class UninstallProgram : public ::testing::Test {
   }
   void TearDown() override {
     // Should the script still loop, the file it waits for goes now, and it ends.
+    SetFileAttributesA(exe_.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileA(exe_.c_str());
     PumpUntil([] { return !FileExists(ScriptPath()); }, kScriptTimeoutMs);
     DeleteFileA(ScriptPath().c_str());
@@ -145,6 +148,38 @@ TEST_F(UninstallProgram, YesRemovesEverythingAndTheScriptRemovesTheUninstaller) 
   EXPECT_TRUE(PumpUntil([&] { return !FileExists(exe_); }, kScriptTimeoutMs));
   EXPECT_TRUE(PumpUntil([&] { return !FolderExists(folder_); }, kScriptTimeoutMs));
   EXPECT_TRUE(PumpUntil([] { return !FileExists(ScriptPath()); }, kScriptTimeoutMs));
+}
+
+// An uninstaller copied from a disc is read-only, which the script's "del"
+// refuses; one on another drive than Windows, started in its own folder, leaves
+// that folder the script's working folder unless the script starts elsewhere.
+TEST_F(UninstallProgram, TheScriptRemovesAnyUninstallerAndItsFolder) {
+  SmallDrive drive;
+  struct Case {
+    const char* name;
+    bool readOnly;
+    bool otherDrive;
+  } cases[] = {{"read-only", true, false}, {"on another drive", false, true}};
+  for (const Case& c : cases) {
+    if (c.otherDrive && !drive.ready()) {
+      std::printf("skipped \"%s\": %s\n", c.name, drive.why().c_str());
+      continue;
+    }
+    std::string folder = c.otherDrive ? drive.Folder() + "\\Disc 2" : folder_;
+    if (c.otherDrive) {
+      exe_ = folder + "\\uninstall.exe";
+      ASSERT_TRUE(MakeFolder(folder) && CopyTo(SetupExePath(), exe_)) << LastErrorText();
+      ASSERT_TRUE(WriteBytes(folder + "\\setup.vsf", "volumeName=Disc 2"));
+    }
+    ASSERT_TRUE(WriteBytes(folder + "\\install.log", "setup.vsf\r\n"));
+    if (c.readOnly) SetFileAttributesA(exe_.c_str(), FILE_ATTRIBUTE_READONLY);
+    BoxWatcher watcher(AnswerYes);
+    ProcessResult run = RunProcess(exe_, "", folder, kRunTimeoutMs);
+    ASSERT_TRUE(run.exited) << c.name;
+    EXPECT_TRUE(PumpUntil([&] { return !FileExists(exe_); }, kScriptTimeoutMs)) << c.name;
+    EXPECT_TRUE(PumpUntil([&] { return !FolderExists(folder); }, kScriptTimeoutMs)) << c.name;
+    EXPECT_TRUE(PumpUntil([] { return !FileExists(ScriptPath()); }, kScriptTimeoutMs)) << c.name;
+  }
 }
 
 TEST_F(UninstallProgram, MissingLogIsReportedAndChangesNothing) {
