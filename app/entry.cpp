@@ -4,9 +4,13 @@
 
 #include <cstring>
 
+#include "app/command_line.h"
+#include "app/silent_run.h"
 #include "app/start_up.h"
 #include "base/installer_state.h"
+#include "base/module_path.h"
 #include "base/report.h"
+#include "base/run_log.h"
 #include "base/text.h"
 #include "base/texts.h"
 #include "engine/worker.h"
@@ -48,11 +52,21 @@ static void AskAndUninstall() {
     Shutdown();
 }
 
-int RunInstaller(HINSTANCE instance) {
-  char executableName[kNameSize] = "";
-  if (!StartUp(instance, executableName, sizeof executableName)) return 0;
+// The run log of /LOG, with the mode on its first line.
+static void OpenRequestedRunLog(const CommandLine& commandLine) {
+  if (!commandLine.logPath[0]) return;
+  char folder[kNameSize];
+  char name[kNameSize] = "";
+  ReadModuleFolder(nullptr, folder, sizeof folder, name, sizeof name);
+  char mode[64];
+  TextFormat(mode, sizeof mode, "%s, %s", IsUninstallName(name) ? "uninstall" : "install",
+             commandLine.silent ? "silent" : "wizard");
+  OpenRunLog(commandLine.logPath, GetCommandLineA(), mode);
+}
 
-  if (IsUninstallName(executableName)) {
+// The wizard, or the uninstall question; until the message loop ends.
+static int RunWithWindows(bool uninstallMode) {
+  if (uninstallMode) {
     AskAndUninstall();
   } else {
     Trace("Starting Installation");
@@ -68,4 +82,23 @@ int RunInstaller(HINSTANCE instance) {
   if (installerState->mainWindow) ShowWindow(installerState->mainWindow, SW_HIDE);
   EndInstallerWorker();
   return exitCode;
+}
+
+int RunInstaller(HINSTANCE instance) {
+  CommandLine commandLine;
+  ParseCommandLine(ProgramArguments(), &commandLine);
+  silentRun = commandLine.silent;
+  OpenRequestedRunLog(commandLine);
+  if (commandLine.usage || commandLine.unknown) {
+    RunLogLine("%s", kTextSwitches);
+    if (!silentRun) MessageBoxA(nullptr, kTextSwitches, kCaptionUsage, MB_OK);
+    return CloseRunLog(kExitNotStarted);
+  }
+
+  char executableName[kNameSize] = "";
+  if (!StartUp(instance, executableName, sizeof executableName))
+    return CloseRunLog(silentRun ? kExitNotStarted : 0);
+  bool uninstallMode = IsUninstallName(executableName);
+  int exitCode = silentRun ? RunSilently(uninstallMode) : RunWithWindows(uninstallMode);
+  return CloseRunLog(exitCode);
 }

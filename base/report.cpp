@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "base/installer_state.h"
+#include "base/run_log.h"
 #include "base/text.h"
 #include "base/texts.h"
 
@@ -38,9 +39,19 @@ int ReportError(const char* format, ...) {
   }
   if (systemText) LocalFree(systemText);
 
-  MessageBoxA(nullptr, report, kCaptionError, MB_ICONERROR | MB_OK);
+  RunLogLine("%s: %s", kCaptionError, report);
+  if (!silentRun) MessageBoxA(nullptr, report, kCaptionError, MB_ICONERROR | MB_OK);
   free(report);
   return 1;
 }
 
-int Trace(const char*, ...) { return 1; }
+int Trace(const char* format, ...) {
+  if (!RunLogOpen()) return 1;
+  char line[kReportSize];
+  va_list args;
+  va_start(args, format);
+  TextFormatV(line, sizeof line, format, args);
+  va_end(args);
+  RunLogLine("%s", line);
+  return 1;
+}

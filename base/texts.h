@@ -98,3 +98,16 @@ constexpr char kTextUsage[] =
     "To use these styles in your shows, just\nselect the style from the Scenecraft\n"
     "window in Zentaro.\n\nFor more information, click < Help > below.";
 constexpr char kTextNotInstalled[] = "%s was not installed.";
+
+// The usage of the switches (/? or an unknown switch).
+constexpr char kCaptionUsage[] = "Vantrel Installer";
+constexpr char kTextSwitches[] =
+    "Usage: setup.exe [/S] [/LOG=<file>] [/?]\n\n"
+    "/S\tsilent: no window and no message box\n"
+    "/LOG=<file>\tappends a log of the run to the file\n"
+    "/?\tshows this text\n\n"
+    "Exit codes with /S:\n"
+    "0\tinstalled, or uninstalled\n"
+    "1\tcould not start\n"
+    "2\tnothing to install\n"
+    "3\tthe installation failed and was rolled back";

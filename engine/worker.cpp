@@ -74,6 +74,10 @@ int InstallerWorkerRunning() {
   return workerThread && WaitForSingleObject(workerThread, 0) == WAIT_TIMEOUT;
 }
 
+void WaitForInstallerWorker() {
+  if (workerThread) WaitForSingleObject(workerThread, INFINITE);
+}
+
 int EndInstallerWorker() {
   if (!InstallerWorkerRunning() || countOnly.load()) return 1;
   stopRequested.store(1);

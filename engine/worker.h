@@ -37,6 +37,10 @@ int StartInstallerWorker();
 // 1 from StartInstallerWorker until the thread has ended, else 0. UI thread.
 int InstallerWorkerRunning();
 
+// Waits until the thread of the latest pass has ended (a run without a window
+// has nothing to poll with). UI thread.
+void WaitForInstallerWorker();
+
 // For the end of the program, on the UI thread. A copying pass is asked to stop
 // before its next file and waited for, so that the process never ends with a
 // half-installed set: it rolls back what it copied. A counting pass changes

@@ -1,0 +1,60 @@
+#include "app/command_line.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+#include "base/text.h"
+
+// The next blank-separated word of *cursor into word, double quotes taken off
+// (a quoted part may hold blanks). False at the end.
+static bool NextWord(const char** cursor, char* word, size_t size) {
+  const char* p = *cursor;
+  while (*p == ' ' || *p == '\t') ++p;
+  if (!*p) return false;
+  size_t length = 0;
+  bool quoted = false;
+  for (; *p && (quoted || (*p != ' ' && *p != '\t')); ++p) {
+    if (*p == '"') {
+      quoted = !quoted;
+      continue;
+    }
+    if (length + 1 < size) word[length++] = *p;
+  }
+  word[length] = '\0';
+  *cursor = p;
+  return true;
+}
+
+void ParseCommandLine(const char* arguments, CommandLine* out) {
+  memset(out, 0, sizeof *out);
+  char word[kNameSize];
+  const char* cursor = arguments ? arguments : "";
+  while (NextWord(&cursor, word, sizeof word)) {
+    const char* name = word + 1;
+    if (word[0] != '/' && word[0] != '-') {
+      out->unknown = true;
+    } else if (_stricmp(name, "S") == 0) {
+      out->silent = true;
+    } else if (strcmp(name, "?") == 0) {
+      out->usage = true;
+    } else if (_strnicmp(name, "LOG=", 4) == 0 && name[4]) {
+      TextCopy(out->logPath, name + 4);
+    } else {
+      out->unknown = true;
+    }
+  }
+}
+
+const char* ProgramArguments() {
+  const char* p = GetCommandLineA();
+  // The program name: quoted as a whole, or up to the first blank.
+  if (*p == '"') {
+    for (++p; *p && *p != '"'; ++p) {
+    }
+    if (*p) ++p;
+  } else {
+    while (*p && *p != ' ' && *p != '\t') ++p;
+  }
+  return p;
+}
