@@ -14,8 +14,10 @@
 
 WorkerThreadStarter startWorkerThread = _beginthreadex;
 
-// The thread of the latest pass, until the next pass has waited for it. UI thread only.
+// The thread of the latest pass, until the next pass has waited for it, and
+// whether that pass copies (countOnly is the worker's to clear). UI thread only.
 static HANDLE workerThread = nullptr;
+static bool workerCopies = false;
 
 static unsigned __stdcall WorkerThreadMain(void*) {
   RunInstallerWorker();
@@ -34,6 +36,7 @@ static void WaitForPreviousWorker() {
 int StartInstallerWorker() {
   Trace("Starting installer thread.");
   WaitForPreviousWorker();
+  workerCopies = !countOnly.load();
   uintptr_t thread = startWorkerThread(nullptr, 0, WorkerThreadMain, nullptr, 0, nullptr);
   if (thread == 0) {
     // Nobody else would ever set workerDone: end the pass here so no page waits for ever.
@@ -79,7 +82,7 @@ void WaitForInstallerWorker() {
 }
 
 int EndInstallerWorker() {
-  if (!InstallerWorkerRunning() || countOnly.load()) return 1;
+  if (!InstallerWorkerRunning() || !workerCopies) return 1;
   stopRequested.store(1);
   // The file being copied is finished first; there is no deadline for it.
   WaitForSingleObject(workerThread, INFINITE);
