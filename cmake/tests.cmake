@@ -46,6 +46,12 @@ foreach(src ${tool_sources})
   endforeach()
 endforeach()
 
+# planted.dll (tests/tools/planted.c): leaves <its path>.loaded when it is
+# loaded. The end-to-end tests plant copies of it under system library names.
+add_library(planted SHARED ${CMAKE_SOURCE_DIR}/tests/tools/planted.c)
+set_target_properties(planted PROPERTIES PREFIX "")
+add_dependencies(test_e2e planted)
+
 # Runs on the build machine, not under Wine.
 add_test(NAME imports COMMAND sh ${CMAKE_SOURCE_DIR}/tests/tools/check_imports.sh $<TARGET_FILE:setup>)
 # Folders and modules depend one way, globals live beside their headers, no
