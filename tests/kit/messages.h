@@ -11,3 +11,9 @@ constexpr char kNothingToInstall[] =
 constexpr char kCopyFailed[] = "The installer was unable to install the required files. (4118)";
 constexpr char kLogUnwritable[] = "Could not open log file for writing\n";
 constexpr char kLogUnreadable[] = "Could not open log file for reading\n";
+constexpr char kUsageCaption[] = "Vantrel Installer";
+constexpr char kUsage[] =
+    "Usage: setup.exe [/S] [/LOG=<file>] [/?]\n\n/S\tsilent: no window and no message box\n"
+    "/LOG=<file>\tappends a log of the run to the file\n/?\tshows this text\n\n"
+    "Exit codes with /S:\n0\tinstalled, or uninstalled\n1\tcould not start\n"
+    "2\tnothing to install\n3\tthe installation failed and was rolled back";

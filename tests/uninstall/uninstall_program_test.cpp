@@ -150,6 +150,32 @@ TEST_F(UninstallProgram, YesRemovesEverythingAndTheScriptRemovesTheUninstaller) 
   EXPECT_TRUE(PumpUntil([] { return !FileExists(ScriptPath()); }, kScriptTimeoutMs));
 }
 
+// /S: as if Yes was answered, without the completion box; the script still runs.
+TEST_F(UninstallProgram, SilentRemovesEverythingWithoutAnyBox) {
+  std::string styles = Folder(temp_ / "styles");
+  std::string a = File(styles + "\\a.zts");
+  std::string b = File(temp_ / "b.zts");
+  ASSERT_TRUE(WriteBytes(folder_ + "\\install.log",
+                         "*" + a + "\r\n*" + b + "\r\n*" + styles + "\r\nsetup.vsf\r\n"));
+  std::string log = temp_ / "run.log";
+  BoxWatcher watcher(AnswerYes);
+  ProcessResult run = RunProcess(exe_, "/S /LOG=\"" + log + "\"", temp_.path(), kRunTimeoutMs);
+  ASSERT_TRUE(run.exited);
+  EXPECT_EQ(0u, run.exitCode);
+  EXPECT_FALSE(FileExists(a));
+  EXPECT_FALSE(FileExists(b));
+  EXPECT_FALSE(FolderExists(styles));
+  EXPECT_FALSE(KeyExists(kEntry));
+  std::string bytes;
+  ReadBytes(log, &bytes);
+  EXPECT_NE(std::string::npos, bytes.find(" (uninstall, silent)\r\n")) << bytes;
+  EXPECT_EQ(bytes.size() - 14, bytes.rfind(" exit code 0\r\n")) << bytes;
+  EXPECT_TRUE(PumpUntil([&] { return !FileExists(exe_); }, kScriptTimeoutMs));
+  EXPECT_TRUE(PumpUntil([&] { return !FolderExists(folder_); }, kScriptTimeoutMs));
+  EXPECT_TRUE(PumpUntil([] { return !FileExists(ScriptPath()); }, kScriptTimeoutMs));
+  EXPECT_TRUE(watcher.Boxes().empty()) << watcher.Boxes()[0].caption;
+}
+
 // An uninstaller copied from a disc is read-only, which the script's "del"
 // refuses; one on another drive than Windows, started in its own folder, leaves
 // that folder the script's working folder unless the script starts elsewhere.
