@@ -157,6 +157,8 @@ void BoxWatcher::Run() {
       if (known) continue;
       SeenBox seen;
       seen.caption = WindowText(box);
+      seen.window = box;
+      GetWindowThreadProcessId(box, &seen.processId);
       EnumChildWindows(box, CollectStaticText, reinterpret_cast<LPARAM>(&seen.text));
       if (seen.text.empty()) continue;  // not filled in yet: look again next round
       answered_.push_back(box);

@@ -50,11 +50,14 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs);
 struct SeenBox {
   std::string caption;
   std::string text;
+  HWND window = nullptr;  // the box, to answer it later when the policy left it open
+  DWORD processId = 0;    // the process that shows it
 };
 
 // Watches every top-level dialog box of the session (class "#32770") on its own
 // thread; each new box is recorded and answered with the button the policy picks
-// (IDOK, IDYES, IDNO...; 0 leaves the box open).
+// (IDOK, IDYES, IDNO...; 0 leaves the box open). The policy has run by the time
+// Boxes and WaitForBoxes count the box.
 class BoxWatcher {
  public:
   using Policy = std::function<int(const SeenBox&)>;
