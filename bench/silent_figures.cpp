@@ -187,7 +187,7 @@ void FigureSilentRun(const BenchSettings& settings) {
   if (before.size() == static_cast<size_t>(kSplitRuns)) {
     char note[512];
     snprintf(note, sizeof note,
-             "note: setup.exe /S: ours exceeds the bare loop by %s (medians). In %d more runs "
+             "note: setup.exe /S: ours minus the bare loop, medians: %s. In %d more runs "
              "polled for the first copy, process start, start-up and the counting pass took %s "
              "before it, and first copy to exit %s against the bare loop's %s.",
              Ms(remainder).c_str(), kSplitRuns, Ms(Median(before)).c_str(),
