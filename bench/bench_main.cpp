@@ -1,7 +1,7 @@
 // The benchmark suite under Wine: bench_suite <work folder> [runs] [figure...]
 // Prints one markdown table row per figure on stdout, progress on stderr.
-// Figures: count, copy-small, copy-large, wizard, startup, resources (all when
-// none is named).
+// Figures: count, copy-small, copy-large, wizard, startup, resources, silent,
+// silent-start (all when none is named).
 #include <windows.h>
 
 #include <cstdlib>
@@ -23,6 +23,8 @@ static const NamedFigure figures[] = {
     {"wizard", FigureWizardPass},
     {"startup", FigureStartUp},
     {"resources", FigureWizardResources},
+    {"silent", FigureSilentRun},
+    {"silent-start", FigureSilentStart},
 };
 
 int main(int argc, char** argv) {

@@ -14,5 +14,8 @@ void FigureCopyingPassLargeFiles(const BenchSettings& settings);
 void FigureStartUp(const BenchSettings& settings);
 void FigureWizardPass(const BenchSettings& settings);
 void FigureWizardResources(const BenchSettings& settings);
+// setup.exe /S as a process (bench/silent_figures.cpp).
+void FigureSilentRun(const BenchSettings& settings);
+void FigureSilentStart(const BenchSettings& settings);
 // Closes the wizard window the wizard figures opened in this process.
 void EndWizard();

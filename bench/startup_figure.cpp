@@ -8,6 +8,7 @@
 
 #include "bench/bench_support.h"
 #include "bench/figures.h"
+#include "bench/start_support.h"
 #include "kit/files.h"
 #include "kit/medium.h"
 #include "kit/processes.h"
@@ -16,12 +17,7 @@ namespace {
 
 constexpr double kTimeoutMs = 20000;
 
-struct Target {
-  const char* topClass;
-  const char* pageClass;  // a child of the top window, or null: the top window itself
-};
-
-HWND FindPainted(const Target& target, DWORD processId) {
+HWND FindPainted(const StartTarget& target, DWORD processId) {
   HWND top = FindWindowA(target.topClass, nullptr);
   if (!top) return nullptr;
   DWORD owner = 0;
@@ -32,8 +28,9 @@ HWND FindPainted(const Target& target, DWORD processId) {
   return GetUpdateRect(window, nullptr, FALSE) ? nullptr : window;
 }
 
-// Milliseconds until the target is painted, or -1.
-double TimeStart(const std::string& exe, const std::string& folder, const Target& target) {
+}  // namespace
+
+double TimeStart(const std::string& exe, const std::string& folder, const StartTarget& target) {
   PROCESS_INFORMATION process;
   double start = NowMs();
   if (!StartProcess(exe, "", folder, &process)) {
@@ -55,8 +52,6 @@ double TimeStart(const std::string& exe, const std::string& folder, const Target
   return elapsed;
 }
 
-}  // namespace
-
 void FigureStartUp(const BenchSettings& settings) {
   const char* figure = "start-up: process start to the welcome page painted";
   Say("%s: preparing", figure);
@@ -71,8 +66,8 @@ void FigureStartUp(const BenchSettings& settings) {
     RemoveTree(folder);
     return;
   }
-  const Target wizard = {"installWindowClass", "step1WindowClass"};
-  const Target bare = {"minimalBaselineWindow", nullptr};
+  const StartTarget wizard = {"installWindowClass", "step1WindowClass"};
+  const StartTarget bare = {"minimalBaselineWindow", nullptr};
   Say("%s: running", figure);
   PairedRuns runs;
   if (!RunPairs(settings.runs, [&] { return TimeStart(setup, folder, wizard); },
