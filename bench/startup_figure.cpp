@@ -15,6 +15,10 @@
 namespace {
 
 constexpr double kTimeoutMs = 20000;
+// A start takes a tenth of a second and one slowed by the rest of the machine
+// counts as much as any other: five times the suite's pairs (30 by default)
+// keep the median from moving with a few of them.
+constexpr int kStartPairsPerRun = 5;
 
 struct Target {
   const char* topClass;
@@ -33,6 +37,7 @@ HWND FindPainted(const Target& target, DWORD processId) {
 }
 
 // Milliseconds until the target is painted, or -1.
+int startMode = 0;
 double TimeStart(const std::string& exe, const std::string& folder, const Target& target) {
   PROCESS_INFORMATION process;
   double start = NowMs();
@@ -41,6 +46,7 @@ double TimeStart(const std::string& exe, const std::string& folder, const Target
     return -1;
   }
   double elapsed = -1;
+  if (startMode == 1) WaitForInputIdle(process.hProcess, 5000);
   while (NowMs() - start < kTimeoutMs) {
     if (FindPainted(target, process.dwProcessId)) {
       elapsed = NowMs() - start;
@@ -51,6 +57,7 @@ double TimeStart(const std::string& exe, const std::string& folder, const Target
   }
   DWORD code;
   EndProcess(&process, 0, &code);
+  if (startMode == 2) Sleep(100);
   if (elapsed < 0) Say("  %s showed no painted window", exe.c_str());
   return elapsed;
 }
@@ -74,11 +81,14 @@ void FigureStartUp(const BenchSettings& settings) {
   const Target wizard = {"installWindowClass", "step1WindowClass"};
   const Target bare = {"minimalBaselineWindow", nullptr};
   Say("%s: running", figure);
+  for (int round = 0; round < 9; ++round) {
+  startMode = round % 3;
   PairedRuns runs;
-  if (!RunPairs(settings.runs, [&] { return TimeStart(setup, folder, wizard); },
+  if (!RunPairs(settings.runs * kStartPairsPerRun, [&] { return TimeStart(setup, folder, wizard); },
                 [&] { return TimeStart(minimal, folder, bare); }, &runs))
     EmitRow(PlainRow(figure, "a run failed", "", "", "<= 1.30", "n/a"));
   else
-    EmitRow(RatioRow(figure, runs, 1.30));
+    EmitRow(RatioRow(figure + std::string(" mode ") + std::to_string(startMode), runs, 1.30));
+  }
   RemoveTree(folder);
 }
