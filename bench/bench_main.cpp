@@ -1,7 +1,8 @@
 // The benchmark suite under Wine: bench_suite <work folder> [runs] [figure...]
 // Prints one markdown table row per figure on stdout, progress on stderr.
-// Figures: count, copy-small, copy-large, wizard, startup, resources, silent,
-// silent-start (all when none is named).
+// Figures: count, copy-small, copy-large, copy-existing, rollback, uninstall,
+// startup, wizard, resources, silent, silent-start (all when none is named), in
+// this order.
 #include <windows.h>
 
 #include <cstdlib>
@@ -20,8 +21,12 @@ static const NamedFigure figures[] = {
     {"count", FigureCountingPass},
     {"copy-small", FigureCopyingPassSmallFiles},
     {"copy-large", FigureCopyingPassLargeFiles},
-    {"wizard", FigureWizardPass},
+    {"copy-existing", FigureCopyingOntoExistingFiles},
+    {"rollback", FigureRollback},
+    {"uninstall", FigureUninstallRun},
+    // Start-up before the wizard figures: their window stays open to the end.
     {"startup", FigureStartUp},
+    {"wizard", FigureWizardPass},
     {"resources", FigureWizardResources},
     {"silent", FigureSilentRun},
     {"silent-start", FigureSilentStart},

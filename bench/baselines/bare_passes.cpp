@@ -37,12 +37,21 @@ int BareCopyLoop(const char* source, const char* destination) {
     char from[1024], to[1024];
     snprintf(from, sizeof from, "%s\\%s", source, entry.cFileName);
     snprintf(to, sizeof to, "%s\\%s", destination, entry.cFileName);
-    if (!CopyFileA(from, to, FALSE)) {
+    if (!CopyFileA(from, to, FALSE) || !SetFileAttributesA(to, FILE_ATTRIBUTE_NORMAL)) {
       count = -1;
       break;
     }
     ++count;
   } while (FindNextFileA(listing, &entry));
   FindClose(listing);
+  return count;
+}
+
+int BareDeleteLoop(const std::vector<std::string>& paths) {
+  int count = 0;
+  for (const std::string& path : paths) {
+    if (!DeleteFileA(path.c_str())) return -1;
+    ++count;
+  }
   return count;
 }
