@@ -37,7 +37,7 @@ int BareCopyLoop(const char* source, const char* destination) {
     char from[1024], to[1024];
     snprintf(from, sizeof from, "%s\\%s", source, entry.cFileName);
     snprintf(to, sizeof to, "%s\\%s", destination, entry.cFileName);
-    if (!CopyFileA(from, to, FALSE)) {
+    if (!CopyFileA(from, to, FALSE) || !SetFileAttributesA(to, FILE_ATTRIBUTE_NORMAL)) {
       count = -1;
       break;
     }

@@ -9,6 +9,8 @@
 int BareSizedListing(const char* folder, uint64_t* bytes);
 
 // Creates destination and copies every entry of source\*.* whose name does not
-// begin with "." into it with CopyFileA, overwriting. Returns the number of files
-// copied, or -1 when a copy failed.
+// begin with "." into it with CopyFileA, overwriting, then makes each copy a
+// plain file (SetFileAttributesA FILE_ATTRIBUTE_NORMAL): the platform work the
+// installer does per file. Returns the number of files copied, or -1 when a copy
+// failed.
 int BareCopyLoop(const char* source, const char* destination);
