@@ -2,11 +2,14 @@
 // as the pages drive them, against the bare listing and copy loops.
 #include <windows.h>
 
+#include <string>
+
 #include "base/installer_state.h"
 #include "bench/baselines/bare_passes.h"
 #include "bench/bench_support.h"
 #include "bench/figures.h"
 #include "bench/pass_support.h"
+#include "bench/settling.h"
 #include "discovery/installations.h"
 #include "engine/worker.h"
 #include "kit/files.h"
@@ -37,7 +40,11 @@ void FigureCountingPass(const BenchSettings& settings) {
                // the first two, the home set to all three.
                !AddHost(hosts + "\\Studio", kSkuStudio, 2500).empty() &&
                !AddHost(hosts + "\\Home", kSkuHome, 2500).empty() &&
-               !AddHost(hosts + "\\Shared", kSkuHome, 2700).empty() && UseMedium(medium);
+               !AddHost(hosts + "\\Shared", kSkuHome, 2700).empty() && UseMedium(medium) &&
+               // On the disk before the first run: their write-back would come 30 s
+               // after they were made, in the middle of the runs.
+               FlushFiles(medium + "\\styles_studio") && FlushFiles(medium + "\\styles_home") &&
+               SettleDisk(root);
   if (!ready || installerState->commonDataCount != 1) {
     EmitRow(PlainRow(figure, "could not prepare the medium", "", "", "<= 1.10", "n/a"));
     EndFigure(root);
@@ -79,48 +86,62 @@ void FigureCountingPass(const BenchSettings& settings) {
 }
 
 // One Studio host of build 2500 takes styles_studio into its own styles folder;
-// there is no styles_home. Every run copies into a fresh folder.
+// there is no styles_home. The source is on the disk before the first run.
+struct CopyScene {
+  std::string root, medium, source, destination, bareFolder, log;
+};
+
+static bool PrepareCopyScene(const BenchSettings& settings, const char* folder, int files,
+                             uint64_t bytes, CopyScene* scene) {
+  scene->root = settings.work + "\\" + folder;
+  scene->medium = scene->root + "\\medium";
+  scene->source = scene->medium + "\\styles_studio";
+  std::string host = scene->root + "\\Studio";
+  scene->destination = host + "\\styles";
+  std::string bareDestination = scene->root + "\\bare";
+  scene->bareFolder = bareDestination + "\\styles";
+  scene->log = scene->medium + "\\install.log";
+  return BeginFigure(scene->root) &&
+         MakeSampleSource(scene->source, "style", files, bytes, false) &&
+         FlushFiles(scene->source) && !AddHost(host, kSkuStudio, 2500).empty() &&
+         MakeFolder(bareDestination) && UseMedium(scene->medium);
+}
+
+// What a copying run is given warm: its files' bytes and this much more.
+constexpr uint64_t kRunMemoryMargin = 64ull << 20;
+
+// Every run copies into a fresh folder: the side's earlier copy is deleted, the
+// journal committed and the memory the copy takes warmed before the clock starts
+// (bench/settling.h).
 static void CopyingFigure(const BenchSettings& settings, const char* figure, int files,
                           uint64_t bytes) {
   Say("%s: preparing", figure);
-  std::string root = settings.work + "\\copy";
-  std::string medium = root + "\\medium";
-  std::string host = root + "\\Studio";
-  std::string bareDestination = root + "\\bare";
-  bool ready = BeginFigure(root) &&
-               MakeSampleSource(medium + "\\styles_studio", "style", files, bytes, false) &&
-               !AddHost(host, kSkuStudio, 2500).empty() && MakeFolder(bareDestination) &&
-               UseMedium(medium);
-  if (!ready) {
+  CopyScene scene;
+  if (!PrepareCopyScene(settings, "copy", files, bytes, &scene)) {
     EmitRow(PlainRow(figure, "could not prepare the medium", "", "", "<= 1.05", "n/a"));
-    EndFigure(root);
+    EndFigure(scene.root);
     return;
   }
-  std::string source = medium + "\\styles_studio";
-  std::string destination = host + "\\styles";
-  std::string bareFolder = bareDestination + "\\styles";
-
-  // Large files leave the disk busy after their deletion; let it settle first.
-  const DWORD settleMs = bytes >= (64u << 20) ? 1500 : 0;
+  const uint64_t runBytes = static_cast<uint64_t>(files) * bytes + kRunMemoryMargin;
   auto ours = [&]() -> double {
-    RemoveTree(destination);
-    DeleteFileA((medium + "\\install.log").c_str());
-    Sleep(settleMs);
+    RemoveTree(scene.destination);
+    DeleteFileA(scene.log.c_str());
+    if (!SettleBeforeRun(scene.root, runBytes)) return -1;
     double ms = TimePass(false);
     if (ms >= 0 && itemCount.load() != files) {
       Say("  handled %d files, expected %d", itemCount.load(), files);
       return -1;
     }
-    RemoveTree(destination);  // keeps the disk use at one copy
+    RemoveTree(scene.destination);  // keeps the disk use at one copy
     return ms;
   };
   auto bare = [&]() -> double {
-    RemoveTree(bareFolder);
-    Sleep(settleMs);
+    RemoveTree(scene.bareFolder);
+    if (!SettleBeforeRun(scene.root, runBytes)) return -1;
     double start = NowMs();
-    int copied = BareCopyLoop(source.c_str(), bareFolder.c_str());
+    int copied = BareCopyLoop(scene.source.c_str(), scene.bareFolder.c_str());
     double ms = NowMs() - start;
-    RemoveTree(bareFolder);
+    RemoveTree(scene.bareFolder);
     return copied == files ? ms : -1;
   };
   Say("%s: running", figure);
@@ -129,7 +150,7 @@ static void CopyingFigure(const BenchSettings& settings, const char* figure, int
     EmitRow(PlainRow(figure, "a run failed", "", "", "<= 1.05", "n/a"));
   else
     EmitRow(RatioRow(figure, runs, 1.05));
-  EndFigure(root);
+  EndFigure(scene.root);
 }
 
 void FigureCopyingPassSmallFiles(const BenchSettings& settings) {

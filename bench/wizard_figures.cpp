@@ -22,6 +22,7 @@
 #include "bench/bench_support.h"
 #include "bench/figures.h"
 #include "bench/pass_support.h"
+#include "bench/settling.h"
 #include "discovery/installations.h"
 #include "engine/worker.h"
 #include "kit/canvas.h"
@@ -192,6 +193,7 @@ void FigureWizardPass(const BenchSettings& settings) {
   bool ready = BeginFigure(root) &&
                MakeSampleSource(medium + "\\styles_studio", "style", kWizardFiles,
                                 kWizardFileBytes, false) &&
+               FlushFiles(medium + "\\styles_studio") &&
                !AddHost(host, kSkuStudio, 2500).empty() && UseMedium(medium) && StartWizard();
   if (!ready) {
     EmitRow(PlainRow(figure, "could not prepare the medium or the wizard", "", "", "<= 1.05",
@@ -202,10 +204,13 @@ void FigureWizardPass(const BenchSettings& settings) {
   std::string destination = host + "\\styles";
   std::string log = medium + "\\install.log";
   std::vector<double> shares;
+  // Each run copies into a fresh folder, settled first as the copying figures are.
+  const uint64_t runBytes = kWizardFiles * kWizardFileBytes + (64ull << 20);
 
   auto wizard = [&]() -> double {
     RemoveTree(destination);
     DeleteFileA(log.c_str());
+    if (!SettleBeforeRun(root, runBytes)) return -1;
     double cpuMs = 0;
     double ms = TimeWizardPass(nullptr, &cpuMs);
     if (ms > 0) shares.push_back(100.0 * cpuMs / ms);
@@ -216,6 +221,7 @@ void FigureWizardPass(const BenchSettings& settings) {
   auto headless = [&]() -> double {
     RemoveTree(destination);
     DeleteFileA(log.c_str());
+    if (!SettleBeforeRun(root, runBytes)) return -1;
     double ms = TimePass(false);
     if (ms >= 0 && itemCount.load() != kWizardFiles) return -1;
     RemoveTree(destination);
@@ -235,6 +241,7 @@ void FigureWizardPass(const BenchSettings& settings) {
     for (int i = 0; i < settings.runs; ++i) {
       RemoveTree(destination);
       DeleteFileA(log.c_str());
+      if (!SettleBeforeRun(root, runBytes)) break;
       double share = RepaintFloorShare();
       if (share < 0) break;
       floor.push_back(share);
