@@ -1,7 +1,7 @@
 // The benchmark suite under Wine: bench_suite <work folder> [runs] [figure...]
 // Prints one markdown table row per figure on stdout, progress on stderr.
-// Figures: count, copy-small, copy-large, copy-existing, wizard, startup,
-// resources (all when none is named).
+// Figures: count, copy-small, copy-large, copy-existing, rollback, uninstall,
+// wizard, startup, resources (all when none is named).
 #include <windows.h>
 
 #include <cstdlib>
@@ -21,6 +21,8 @@ static const NamedFigure figures[] = {
     {"copy-small", FigureCopyingPassSmallFiles},
     {"copy-large", FigureCopyingPassLargeFiles},
     {"copy-existing", FigureCopyingOntoExistingFiles},
+    {"rollback", FigureRollback},
+    {"uninstall", FigureUninstallRun},
     {"wizard", FigureWizardPass},
     {"startup", FigureStartUp},
     {"resources", FigureWizardResources},

@@ -12,6 +12,8 @@ void FigureCountingPass(const BenchSettings& settings);
 void FigureCopyingPassSmallFiles(const BenchSettings& settings);
 void FigureCopyingPassLargeFiles(const BenchSettings& settings);
 void FigureCopyingOntoExistingFiles(const BenchSettings& settings);
+void FigureRollback(const BenchSettings& settings);
+void FigureUninstallRun(const BenchSettings& settings);
 void FigureStartUp(const BenchSettings& settings);
 void FigureWizardPass(const BenchSettings& settings);
 void FigureWizardResources(const BenchSettings& settings);

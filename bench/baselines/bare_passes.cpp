@@ -46,3 +46,12 @@ int BareCopyLoop(const char* source, const char* destination) {
   FindClose(listing);
   return count;
 }
+
+int BareDeleteLoop(const std::vector<std::string>& paths) {
+  int count = 0;
+  for (const std::string& path : paths) {
+    if (!DeleteFileA(path.c_str())) return -1;
+    ++count;
+  }
+  return count;
+}

@@ -1,7 +1,9 @@
 #pragma once
-// The bare platform work of the two passes, and nothing else: what the
-// installer's passes are measured against.
+// The bare platform work of the passes, and nothing else: what the installer's
+// passes are measured against.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // Lists folder\*.* with FindFirstFileA/FindNextFileA and asks the size of every
 // entry whose name does not begin with "." (GetFileAttributesExA). Returns the
@@ -14,3 +16,6 @@ int BareSizedListing(const char* folder, uint64_t* bytes);
 // installer does per file. Returns the number of files copied, or -1 when a copy
 // failed.
 int BareCopyLoop(const char* source, const char* destination);
+
+// DeleteFileA on every path. Returns the number deleted, or -1 when one failed.
+int BareDeleteLoop(const std::vector<std::string>& paths);
