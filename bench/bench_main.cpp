@@ -1,7 +1,7 @@
 // The benchmark suite under Wine: bench_suite <work folder> [runs] [figure...]
 // Prints one markdown table row per figure on stdout, progress on stderr.
 // Figures: count, copy-small, copy-large, copy-existing, rollback, uninstall,
-// wizard, startup, resources (all when none is named).
+// startup, wizard, resources (all when none is named), in this order.
 #include <windows.h>
 
 #include <cstdlib>
@@ -23,8 +23,9 @@ static const NamedFigure figures[] = {
     {"copy-existing", FigureCopyingOntoExistingFiles},
     {"rollback", FigureRollback},
     {"uninstall", FigureUninstallRun},
-    {"wizard", FigureWizardPass},
+    // Start-up before the wizard figures: their window stays open to the end.
     {"startup", FigureStartUp},
+    {"wizard", FigureWizardPass},
     {"resources", FigureWizardResources},
 };
 
