@@ -16,6 +16,16 @@
 namespace {
 
 constexpr double kTimeoutMs = 20000;
+// A start takes a tenth of a second and one slowed by the rest of the machine
+// counts as much as any other: five times the suite's pairs (30 by default)
+// keep the median from moving with a few of them.
+constexpr int kStartPairsPerRun = 5;
+// Under Wine a process ended a moment ago is still being taken down: a start
+// within 50 ms of the previous end took about 40 ms longer (a third of the
+// minimal window's start), by an amount that changed with the machine's load;
+// after 100 ms or more the starts were as fast as after 800 ms. Every start
+// waits this long after the previous end, ours and the baseline's alike.
+constexpr DWORD kSettleAfterEndMs = 250;
 
 HWND FindPainted(const StartTarget& target, DWORD processId) {
   HWND top = FindWindowA(target.topClass, nullptr);
@@ -48,6 +58,7 @@ double TimeStart(const std::string& exe, const std::string& folder, const StartT
   }
   DWORD code;
   EndProcess(&process, 0, &code);
+  Sleep(kSettleAfterEndMs);
   if (elapsed < 0) Say("  %s showed no painted window", exe.c_str());
   return elapsed;
 }
@@ -70,8 +81,9 @@ void FigureStartUp(const BenchSettings& settings) {
   const StartTarget bare = {"minimalBaselineWindow", nullptr};
   Say("%s: running", figure);
   PairedRuns runs;
-  if (!RunPairs(settings.runs, [&] { return TimeStart(setup, folder, wizard); },
-                [&] { return TimeStart(minimal, folder, bare); }, &runs))
+  if (!RunPairs(
+          settings.runs * kStartPairsPerRun, [&] { return TimeStart(setup, folder, wizard); },
+          [&] { return TimeStart(minimal, folder, bare); }, &runs))
     EmitRow(PlainRow(figure, "a run failed", "", "", "<= 1.30", "n/a"));
   else
     EmitRow(RatioRow(figure, runs, 1.30));
