@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "kit/files.h"
+
 bool FlushFiles(const std::string& folder) {
   WIN32_FIND_DATAA entry;
   HANDLE listing = FindFirstFileA((folder + "\\*").c_str(), &entry);
@@ -39,19 +41,8 @@ bool SettleDisk(const std::string& folder) {
 }
 
 bool WarmMemory(const std::string& folder, uint64_t bytes) {
-  static std::vector<char> chunk(1 << 20);
   std::string path = folder + "\\~warm.tmp";
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  bool ok = true;
-  for (uint64_t left = bytes; ok && left;) {
-    DWORD part = static_cast<DWORD>(std::min<uint64_t>(left, chunk.size()));
-    DWORD written = 0;
-    ok = WriteFile(file, chunk.data(), part, &written, nullptr) && written == part;
-    left -= part;
-  }
-  CloseHandle(file);
+  bool ok = WriteFileOfSize(path, bytes, 0);
   return DeleteFileA(path.c_str()) && ok;
 }
 

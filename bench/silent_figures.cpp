@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "bench/baselines/bare_install.h"
+#include "bench/baselines/bare_passes.h"
 #include "bench/bench_support.h"
 #include "bench/figures.h"
 #include "bench/pass_support.h"
@@ -160,8 +160,8 @@ void FigureSilentRun(const BenchSettings& settings) {
   auto bare = [&]() -> double {
     RemoveTree(m.bareDestination);
     double start = NowMs();
-    int copied = BareInstallLoop(m.studio.c_str(), m.bareDestination.c_str()) +
-                 BareInstallLoop(m.home.c_str(), m.bareDestination.c_str());
+    int copied = BareCopyLoop(m.studio.c_str(), m.bareDestination.c_str(), true) +
+                 BareCopyLoop(m.home.c_str(), m.bareDestination.c_str(), true);
     double ms = NowMs() - start;
     RemoveTree(m.bareDestination);
     return copied == kFiles ? ms : -1;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 
 int BareSizedListing(const char* folder, uint64_t* bytes) {
   char pattern[1024];
@@ -24,7 +25,7 @@ int BareSizedListing(const char* folder, uint64_t* bytes) {
   return count;
 }
 
-int BareCopyLoop(const char* source, const char* destination) {
+int BareCopyLoop(const char* source, const char* destination, bool installedNames) {
   CreateDirectoryA(destination, nullptr);
   char pattern[1024];
   snprintf(pattern, sizeof pattern, "%s\\*.*", source);
@@ -36,7 +37,10 @@ int BareCopyLoop(const char* source, const char* destination) {
     if (entry.cFileName[0] == '.') continue;
     char from[1024], to[1024];
     snprintf(from, sizeof from, "%s\\%s", source, entry.cFileName);
-    snprintf(to, sizeof to, "%s\\%s", destination, entry.cFileName);
+    int length = snprintf(to, sizeof to, "%s\\%s", destination, entry.cFileName);
+    if (installedNames && length >= 3 && length < static_cast<int>(sizeof to) &&
+        _stricmp(to + length - 3, "fvh") == 0)
+      memcpy(to + length - 3, "zts", 3);
     if (!CopyFileA(from, to, FALSE) || !SetFileAttributesA(to, FILE_ATTRIBUTE_NORMAL)) {
       count = -1;
       break;

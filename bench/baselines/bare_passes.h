@@ -14,8 +14,9 @@ int BareSizedListing(const char* folder, uint64_t* bytes);
 // begin with "." into it with CopyFileA, overwriting, then makes each copy a
 // plain file (SetFileAttributesA FILE_ATTRIBUTE_NORMAL): the platform work the
 // installer does per file. Returns the number of files copied, or -1 when a copy
-// failed.
-int BareCopyLoop(const char* source, const char* destination);
+// failed. With installedNames each copy takes its installed name (a last "fvh"
+// becomes "zts"), as `setup.exe /S` is measured against.
+int BareCopyLoop(const char* source, const char* destination, bool installedNames = false);
 
 // DeleteFileA on every path. Returns the number deleted, or -1 when one failed.
 int BareDeleteLoop(const std::vector<std::string>& paths);
