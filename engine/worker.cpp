@@ -81,12 +81,11 @@ void WaitForInstallerWorker() {
   if (workerThread) WaitForSingleObject(workerThread, INFINITE);
 }
 
-int EndInstallerWorker() {
-  if (!InstallerWorkerRunning() || !workerCopies) return 1;
-  stopRequested.store(1);
+HANDLE StopInstallerWorker() {
+  if (!InstallerWorkerRunning() || !workerCopies) return nullptr;
   // The file being copied is finished first; there is no deadline for it.
-  WaitForSingleObject(workerThread, INFINITE);
-  return 1;
+  stopRequested.store(1);
+  return workerThread;
 }
 
 void RunInstallerWorker() {
