@@ -1,5 +1,6 @@
 // The real setup.exe when things go wrong around it: killed mid-pass, closed
-// while a large file is copied, started twice, started from a very deep folder.
+// while a large file is copied (and started again meanwhile), started twice,
+// started from a very deep folder.
 #include <cstring>
 #include <set>
 
@@ -70,6 +71,22 @@ TEST_F(Hardening, ClosingWhileCopyingHidesTheWindowAtOnceThenRollsBack) {
         },
         kExitTimeoutMs);
     EXPECT_TRUE(hiddenWhileRunning) << what << ": the window stayed until the process ended";
+    if (!altX && hiddenWhileRunning) {
+      // Hidden, still finishing its file: it answers another program's message, a
+      // silent second start ends at once, and a second wizard waits for it.
+      DWORD_PTR result = 0;
+      EXPECT_TRUE(SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result))
+          << "the hidden run does not answer";
+      ProcessResult silent = RunProcess(Exe(), "/S", medium_.path(), kExitTimeoutMs);
+      EXPECT_EQ(1u, silent.exitCode);
+      EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(run.process(), 0)) << "the silent start waited";
+      WizardRun second(Exe());
+      HWND page = second.WaitPage("step1WindowClass", kExitTimeoutMs);
+      EXPECT_TRUE(page) << "the second start ended without a wizard";
+      EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(run.process(), 0)) << "two wizards at once";
+      if (page) second.Click(page, "Close");
+      ExpectExitZero(second, "second start");
+    }
     ExpectExitZero(run, what);
     if (!altX) ReleaseLeftAtoms();
     EXPECT_EQ(std::vector<std::string>{}, FilesBelow(styles)) << what << ": rolled back";
