@@ -106,6 +106,12 @@ void RunInstallerWorker() {
   if (!installLogFile) return;
 
   InstallStyleSet("styles_home", 0);  // finding nothing eligible is no failure
+  // The end of the program came during the last file: the user quit before the
+  // set was complete, so it goes like any other stopped pass.
+  if (installLogFile && !countOnly.load() && stopRequested.load()) {
+    UnwindInstaller("%s", kMessageStopped);
+    return;
+  }
   if (installLogFile) {
     fclose(installLogFile);
     installLogFile = nullptr;

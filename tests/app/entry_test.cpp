@@ -159,9 +159,10 @@ class Closing : public ::testing::Test, protected PassScene {
 
 TEST_F(Closing, StopsTheCopyingPassBeforeTheHideAndAnswersWhileWaiting) {
   std::string styles = Host("studio", kSkuStudio, 2500) + "styles";
-  std::string source = Source("styles_studio", {{"a.fvh", "a"}, {"c.fvh", "c"}, {"d.fvh", "d"}});
-  ASSERT_TRUE(WriteLargeFile(source + "\\b.fvh", 256LL << 20)) << LastErrorText();
-  Source("styles_home", {{"h.fvh", "h"}});
+  // The large file is the pass's last: asked to stop during it, the pass has no next file.
+  std::string source = Source("styles_studio", {{"a.fvh", "a"}});
+  ASSERT_TRUE(WriteLargeFile(source + "\\b.fvh", 1LL << 30)) << LastErrorText();
+  Source("styles_home", {});
   ScanInstallations();
   letGo = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   startWorkerThread = HoldAtItsEnd;
