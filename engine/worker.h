@@ -12,7 +12,8 @@
 //   3. Once it reads 1, and only then, read installFailed, failureMessage,
 //      requiredBytes and fileCount.
 // At most one worker runs at a time. When the program ends, StopInstallerWorker
-// lets a copying pass finish its file and roll back before the process goes.
+// has a copying pass finish its file and roll back; the program waits for it
+// before the process goes.
 #include <windows.h>
 
 #include <cstdint>
