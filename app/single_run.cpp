@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdint>
 
+#include "base/report.h"
 #include "base/text.h"
 
 // The claim: a named mapping per folder (the name from a hash of the folder in
@@ -90,6 +91,7 @@ bool ClaimSingleRun(const char* folder, bool waitForEndingRun) {
       if (owner) BringToFront(owner);
       return false;
     }
+    Trace("Waiting for the run that is ending (process %lu)", static_cast<unsigned long>(owner));
     WaitForRunToEnd(owner);
   }
 }
