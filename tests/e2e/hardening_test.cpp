@@ -172,9 +172,9 @@ TEST_F(Hardening, SecondStartWaitsForAFirstRunThatHidItsWindowToRollBack) {
       kExitTimeoutMs);
   HoldThreads(GetProcessId(first.process()), uiThread, false);
   HWND page = second.WaitPage("step1WindowClass", kExitTimeoutMs);
-  EXPECT_TRUE(page) << "the second start ended without a wizard";
+  ASSERT_TRUE(page) << "the second start ended without a wizard";
   EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(first.process(), 0)) << "two wizards at once";
-  if (page) second.Click(page, "Close");
+  second.Click(page, "Close");
   ExpectExitZero(second, "second start");
   ExpectExitZero(first, "first start");
   ReleaseLeftAtoms();
