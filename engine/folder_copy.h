@@ -1,14 +1,18 @@
 #pragma once
-// The flat folder copy of a pass, the file copy and the install-log writer.
-// Records go to install.log (engine/install_log.h).
+// The flat folder copy of a pass: every listed file of a source folder is
+// copied whole into the destination folder (engine/file_copy.h) and recorded in
+// install.log (engine/install_log.h); a failure rolls the pass back
+// (engine/rollback.h).
 #include <windows.h>
 
 // Counting pass: counts the files of source (no trailing backslash) and adds
 // their sizes into installerState. Copying pass: creates destination and copies
 // every file into it ("fvh" at the end of a name becomes "zts"), logging each.
 // Both passes set the status text (label and display name) and count itemCount
-// once per file. Returns 1 when every file was handled; 0 after a failure, which
-// has been rolled back and whose message is in failureMessage.
+// once per file. The copying pass removes the destination's part folder
+// (engine/file_copy.h) at its end, failed or not. Returns 1 when every file
+// was handled; 0 after a failure, which has been rolled back and whose message
+// is in failureMessage.
 int CopyFolderContents(const char* source, const char* destination, const char* label);
 
 // InstallFile's answer when the copy was made but its record could not be

@@ -10,6 +10,7 @@
 #include "base/report.h"
 #include "base/text.h"
 #include "base/texts.h"
+#include "engine/file_copy.h"
 #include "engine/install_log.h"
 #include "engine/pass_state.h"
 
@@ -30,6 +31,7 @@ static void ComposeFailureMessage(const char* format, va_list args) {
 static void UndoLogLine(const char* line, void*) {
   char path[kNameSize];
   if (!LogLinePath(line, installerState->destinationFolder, path, sizeof path)) return;
+  RemovePartFolderBeside(path);  // a killed run's, which no line names
   // INVALID_FILE_ATTRIBUTES has the directory bit too: a vanished path goes to
   // RemoveDirectoryA, which fails quietly.
   if (GetFileAttributesA(path) & FILE_ATTRIBUTE_DIRECTORY)
