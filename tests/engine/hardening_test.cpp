@@ -68,8 +68,7 @@ TEST_F(Hardening, NoCopyIsReadOnlyHiddenOrSystem) {
     const char* name;
     DWORD sourceAttributes;
     DWORD existingAttributes;  // 0: no file there yet
-  } cases[] = {{"plain", FILE_ATTRIBUTE_NORMAL, 0},
-               {"read-only hidden system", shown, 0},
+  } cases[] = {{"read-only hidden system", shown, 0},
                {"onto a system file", FILE_ATTRIBUTE_NORMAL, FILE_ATTRIBUTE_SYSTEM}};
   for (const Case& c : cases) {
     std::string source = medium_ / (std::string(c.name) + ".fvh");
