@@ -21,8 +21,8 @@ constexpr int kRecordNotWritten = -1;
 
 // Counting pass: adds the source file's size. Copying pass: copies it whole (a
 // file listed as exactly "ix" is skipped), a plain file, and logs it. Returns 1
-// handled or skipped, 0 the copy failed (the destination is as it was), or
-// kRecordNotWritten.
+// handled or skipped, 0 the copy failed or was refused (the destination is as
+// it was), or kRecordNotWritten.
 int InstallFile(const char* name, const char* sourcePath, const char* destinationPath,
                 BOOL failIfExists);
 

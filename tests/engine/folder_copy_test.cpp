@@ -98,31 +98,27 @@ TEST_F(FolderCopy, NameAndDisplayRules) {
 }
 
 // A real pass replaces existing files, one named like the part file too, and
-// ends with 4118, everything undone, at one the platform's copy would refuse.
+// ends with 4118, all undone, at one the platform's copy would refuse.
 TEST_F(FolderCopy, ReplacesExistingFilesButNotReadOnlyOrHiddenOnes) {
   Source("styles_studio", {{"a.fvh", "new a"}, {"b.fvh", "new b"}, {"~vtcopy$.tmp", "new t"}});
-  Source("styles_home", {});
-  const DWORD cases[] = {FILE_ATTRIBUTE_NORMAL, FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_HIDDEN};
   int n = 0;
-  for (DWORD attributes : cases) {
+  for (DWORD attributes : {FILE_ATTRIBUTE_NORMAL, FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_HIDDEN}) {
     HostRegistry fresh;
     ResetWorkerGlobals();
-    DeleteFileA(LogPath().c_str());
-    std::string styles = Host("h" + std::to_string(n++), kSkuStudio, 2500) + "styles";
+    std::string styles = Host("h" + std::to_string(n++), kSkuStudio, 2500) + "styles\\";
     ScanInstallations();
-    ASSERT_TRUE(MakeFolder(styles) && WriteBytes(styles + "\\b.zts", "old b") &&
-                WriteBytes(styles + "\\~vtcopy$.tmp", "old t"));
-    SetFileAttributesA((styles + "\\b.zts").c_str(), attributes);
+    ASSERT_TRUE(MakeFolder(styles) && WriteBytes(styles + "b.zts", "old b") &&
+                WriteBytes(styles + "~vtcopy$.tmp", "old t"));
+    SetFileAttributesA((styles + "b.zts").c_str(), attributes);
     ASSERT_TRUE(RunPass(false));
     bool refused = attributes != FILE_ATTRIBUTE_NORMAL;
     EXPECT_EQ(refused ? kCopyFailed : "", std::string(failureMessage)) << attributes;
     std::string a, b, t;
-    EXPECT_EQ(!refused, ReadBytes(styles + "\\a.zts", &a)) << attributes << ": rolled back";
-    ReadBytes(styles + "\\b.zts", &b);
-    ReadBytes(styles + "\\~vtcopy$.tmp", &t);
-    EXPECT_EQ(refused ? "old b|old t" : "new b|new t", b + "|" + t) << attributes;
-    EXPECT_FALSE(FolderExists(styles + "\\.vtcopy$")) << attributes;
-    SetFileAttributesA((styles + "\\b.zts").c_str(), FILE_ATTRIBUTE_NORMAL);
+    ReadBytes(styles + "a.zts", &a), ReadBytes(styles + "b.zts", &b);
+    ReadBytes(styles + "~vtcopy$.tmp", &t);
+    EXPECT_EQ(refused ? "|old b|old t" : "new a|new b|new t", a + "|" + b + "|" + t) << attributes;
+    EXPECT_FALSE(FolderExists(styles + ".vtcopy$")) << attributes;
+    SetFileAttributesA((styles + "b.zts").c_str(), FILE_ATTRIBUTE_NORMAL);
   }
 }
 

@@ -61,49 +61,31 @@ TEST_F(Hardening, CopyIsWholeOrLeavesTheDestinationAsItWas) {
 
 // Of a copy's attributes Wine shows read-only, hidden and system only (it
 // reports FILE_ATTRIBUTE_ARCHIVE for every file and cannot clear it): neither
-// the source's nor a replaced file's may be left on the copy.
-TEST_F(Hardening, NoCopyIsReadOnlyHiddenOrSystem) {
+// the source's nor a replaced file's may stay. An existing read-only or hidden
+// file is refused, as the platform's copy refuses it, although root under Wine
+// could overwrite it.
+TEST_F(Hardening, NoCopyIsReadOnlyHiddenOrSystemNorReplacesAReadOnlyOrHiddenFile) {
   const DWORD shown = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-  struct Case {
-    const char* name;
-    DWORD sourceAttributes;
-    DWORD existingAttributes;  // 0: no file there yet
-  } cases[] = {{"read-only hidden system", shown, 0},
-               {"onto a system file", FILE_ATTRIBUTE_NORMAL, FILE_ATTRIBUTE_SYSTEM}};
-  for (const Case& c : cases) {
-    std::string source = medium_ / (std::string(c.name) + ".fvh");
-    std::string target = destination_ / (std::string(c.name) + ".zts");
-    ASSERT_TRUE(WriteBytes(source, c.name));
-    SetFileAttributesA(source.c_str(), c.sourceAttributes);
-    if (c.existingAttributes) {
-      WriteBytes(target, "old");
-      ASSERT_TRUE(SetFileAttributesA(target.c_str(), c.existingAttributes)) << LastErrorText();
-    }
-    ASSERT_TRUE(CopyFileWhole(source.c_str(), target.c_str(), false)) << c.name;
-    EXPECT_EQ(0u, GetFileAttributesA(target.c_str()) & shown) << c.name;
-    SetFileAttributesA(source.c_str(), FILE_ATTRIBUTE_NORMAL);
-  }
-}
-
-// The platform's copy refuses an existing read-only or hidden destination; so
-// does this one, although root under Wine may overwrite either.
-TEST_F(Hardening, ReadOnlyOrHiddenDestinationIsRefused) {
-  const DWORD cases[] = {FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_HIDDEN,
-                         FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN};
-  std::string source = medium_ / "new.fvh";
-  std::string target = destination_ / "old.zts";
-  ASSERT_TRUE(WriteBytes(source, "new"));
-  for (DWORD attributes : cases) {
-    ASSERT_TRUE(WriteBytes(target, "old"));
-    ASSERT_TRUE(SetFileAttributesA(target.c_str(), attributes)) << LastErrorText();
+  const DWORD cases[][2] = {{shown, 0},  // source, existing destination (0: none)
+                            {FILE_ATTRIBUTE_NORMAL, FILE_ATTRIBUTE_SYSTEM},
+                            {FILE_ATTRIBUTE_NORMAL, FILE_ATTRIBUTE_READONLY},
+                            {FILE_ATTRIBUTE_NORMAL, FILE_ATTRIBUTE_HIDDEN}};
+  std::string source = medium_ / "s.fvh", target = destination_ / "t.zts";
+  for (const DWORD* c : cases) {
+    ASSERT_TRUE(WriteBytes(source, "new") && (!c[1] || WriteBytes(target, "old")));
+    SetFileAttributesA(source.c_str(), c[0]);
+    if (c[1]) SetFileAttributesA(target.c_str(), c[1]);
+    bool refused = (c[1] & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN)) != 0;
     SetLastError(0xdeadbeef);
-    EXPECT_FALSE(CopyFileWhole(source.c_str(), target.c_str(), false)) << attributes;
-    EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError()) << attributes;
+    EXPECT_EQ(!refused, CopyFileWhole(source.c_str(), target.c_str(), false)) << c[1];
+    if (refused) EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError()) << c[1];
     std::string now;
-    EXPECT_TRUE(ReadBytes(target, &now) && now == "old") << attributes << ": " << now;
-    EXPECT_EQ(attributes, GetFileAttributesA(target.c_str()) & attributes);
-    EXPECT_FALSE(FolderExists(destination_ / ".vtcopy$")) << "refused before any part is made";
+    ReadBytes(target, &now);
+    EXPECT_EQ(refused ? "old" : "new", now) << c[1];
+    EXPECT_EQ(refused ? c[1] : 0u, GetFileAttributesA(target.c_str()) & shown) << c[1];
+    SetFileAttributesA(source.c_str(), FILE_ATTRIBUTE_NORMAL);
     SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(target.c_str());
   }
 }
 

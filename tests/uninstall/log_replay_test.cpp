@@ -61,14 +61,11 @@ TEST_F(LogReplay, EachLineRemovesWhatItNames) {
 }
 
 // A run killed while it replaced a file left its part folder, which no line
-// names: the folder of a line's file loses it, with nothing else of the folder.
+// names: the folder of a line's file loses it, and nothing else of it.
 TEST_F(LogReplay, PartFoldersLeftBesideLoggedFilesGo) {
-  Folder("a");
-  Folder("b");
-  for (const char* folder : {"a", "b"}) {
-    Folder(std::string(folder) + "\\.vtcopy$");
-    File(std::string(folder) + "\\.vtcopy$\\~vtcopy$.tmp");
-  }
+  for (const char* folder : {"a", "b", "a\\.vtcopy$", "b\\.vtcopy$"}) Folder(folder);
+  File("a\\.vtcopy$\\~vtcopy$.tmp");
+  File("b\\.vtcopy$\\~vtcopy$.tmp");
   std::string someoneElses = File("b\\.vtcopy$\\notes.txt");
   Replay("a\\one.zts\na\\two.zts\nb\\one.zts\n");
   EXPECT_FALSE(FolderExists(folder_ / "a\\.vtcopy$"));
