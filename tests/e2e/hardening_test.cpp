@@ -58,7 +58,6 @@ TEST_F(Hardening, KilledReplacementLeavesAPartThatTheNextPassOrARollbackRemoves)
   std::string source = Source("styles_studio", {{"a.fvh", "a"}});
   constexpr LONGLONG kBig = 256 << 20;  // long enough to be caught mid-copy
   ASSERT_TRUE(WriteLargeFile(source + "\\big.fvh", kBig));
-  Source("styles_home", {});
   std::string part = styles + "\\.vtcopy$\\~vtcopy$.tmp";
   for (bool rollback : {false, true}) {
     SCOPED_TRACE(rollback ? "rollback" : "next pass");
