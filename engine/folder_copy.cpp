@@ -152,7 +152,7 @@ int CopyFolderContents(const char* source, const char* destination, const char* 
   }
   WIN32_FIND_DATAA entry;
   HANDLE listing = FindFirstFileA(pattern, &entry);
-  const char* failure = nullptr;  // no source folder: nothing to install
+  const char* failure = nullptr;  // and none without a source folder: nothing to install
   if (listing != INVALID_HANDLE_VALUE) {
     failure = HandleListing(listing, &entry, source, destination, label, copying);
     FindClose(listing);

@@ -31,9 +31,9 @@ static void ComposeFailureMessage(const char* format, va_list args) {
 static void UndoLogLine(const char* line, void*) {
   char path[kNameSize];
   if (!LogLinePath(line, installerState->destinationFolder, path, sizeof path)) return;
-  RemovePartFolderBeside(path);  // a killed run's, which no line names
   // INVALID_FILE_ATTRIBUTES has the directory bit too: a vanished path goes to
   // RemoveDirectoryA, which fails quietly.
+  RemovePartFolderBeside(path);  // a killed run's, which no line names
   if (GetFileAttributesA(path) & FILE_ATTRIBUTE_DIRECTORY)
     RemoveDirectoryA(path);
   else

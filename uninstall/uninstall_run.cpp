@@ -28,8 +28,8 @@ bool FindUninstallerFolder(char* folder, size_t size) {
 static void RemoveLoggedPath(const char* line, const char* folder) {
   char path[kNameSize + kFolderSize];  // folder, "\" and a whole line: never cut
   if (!LogLinePath(line, folder, path, sizeof path)) return;
-  RemovePartFolderBeside(path);  // a killed run's, which no line names
 
+  RemovePartFolderBeside(path);  // a killed run's, which no line names
   DWORD attributes = GetFileAttributesA(path);
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     Trace("FOLDER: %s", path);
