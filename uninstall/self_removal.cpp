@@ -74,7 +74,8 @@ bool FormatSelfRemovalScript(char* script, size_t size, const char* uninstallerP
     if (size > 0) script[0] = '\0';
     return false;
   }
-  return TextFormat(script, size, kScriptFormat, deleteTries, uninstaller, uninstaller, windows, folder, self);
+  return TextFormat(script, size, kScriptFormat, deleteTries, uninstaller, uninstaller, windows,
+                    folder, self);
 }
 
 void ShortOrLongPath(char* out, size_t size, const char* path) {

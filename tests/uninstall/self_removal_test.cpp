@@ -129,19 +129,21 @@ TEST(SelfRemovalScript, LongQuotedPathsWorkInCmd) {
     HANDLE held = c.heldMs ? CreateFileA(uninstaller.c_str(), GENERIC_READ, FILE_SHARE_READ,
                                          nullptr, OPEN_EXISTING, 0, nullptr)
                            : INVALID_HANDLE_VALUE;
+    ASSERT_EQ(c.heldMs != 0, held != INVALID_HANDLE_VALUE) << LastErrorText();
     std::thread holder([&] {
-      if (c.heldMs != INFINITE) Sleep(c.heldMs);
-      if (c.heldMs != INFINITE && held != INVALID_HANDLE_VALUE) CloseHandle(held);
+      if (c.heldMs == 0 || c.heldMs == INFINITE) return;
+      Sleep(c.heldMs);
+      CloseHandle(held);
     });
     std::string cmd = WindowsFolder() + "\\system32\\cmd.exe";
     ProcessResult run = RunProcess(cmd, "/c \"" + script + "\"", temp.path(), kScriptTimeoutMs);
     holder.join();
-    bool stillHeld = FileExists(uninstaller);
-    if (c.heldMs == INFINITE && held != INVALID_HANDLE_VALUE) CloseHandle(held);
+    bool uninstallerLeft = FileExists(uninstaller);
+    if (c.heldMs == INFINITE) CloseHandle(held);
     ASSERT_TRUE(run.started) << LastErrorText();
     ASSERT_TRUE(run.exited) << "the script still loops";
 
-    EXPECT_EQ(!c.removed, stillHeld) << c.heldMs;
+    EXPECT_EQ(!c.removed, uninstallerLeft) << c.heldMs;
     EXPECT_EQ(c.otherFile || !c.removed, FolderExists(folder));
     EXPECT_FALSE(FileExists(script));
     EXPECT_TRUE(FileExists(lookAlike + "\\uninstall.exe"));

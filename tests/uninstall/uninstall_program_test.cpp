@@ -189,9 +189,9 @@ TEST_F(UninstallProgram, TheScriptRemovesAnyUninstallerAndItsFolder) {
   } cases[] = {{"read-only", true, false}, {"on another drive", false, true}};
   for (const Case& c : cases) {
     if (c.otherDrive && !drive.ready()) {
-      std::printf("skipped \"%s\": %s\n", c.name,
-                  drive.Skipped(std::string("TheScriptRemovesAnyUninstallerAndItsFolder, ") + c.name)
-                      .c_str());
+      std::string why =
+          drive.Skipped(std::string("TheScriptRemovesAnyUninstallerAndItsFolder, ") + c.name);
+      std::printf("skipped \"%s\": %s\n", c.name, why.c_str());
       continue;
     }
     std::string folder = c.otherDrive ? drive.Folder() + "\\Disc 2" : folder_;
