@@ -99,18 +99,13 @@ TEST_F(SpaceCheck, LogThatCannotBeOpenedEndsOnTheErrorPage) {
   EXPECT_EQ(kLogUnwritable + SystemText(ERROR_ACCESS_DENIED), watcher.Boxes()[0].text);
 }
 
-UINT_PTR WINAPI NoTimer(HWND, UINT_PTR, UINT, TIMERPROC) {
-  SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-  return 0;
-}
-
 // Both pages that run a pass: without their timer nothing would end the pass.
 TEST_F(SpaceCheck, PassPageWithoutItsTimerEndsOnTheErrorPage) {
   Host("studio", kSkuStudio, 2500);
   Sources();
   ScanInstallations();
   Open();
-  setPassTimer = NoTimer;
+  setPassTimer = [](HWND, UINT_PTR, UINT, TIMERPROC) -> UINT_PTR { return 0; };
   for (int page : {kPageSpaceCheck, kPageInstalling}) {
     ShowPage(page);
     EXPECT_TRUE(LeavePage(page)) << page;
