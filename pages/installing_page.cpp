@@ -9,6 +9,7 @@
 #include "base/texts.h"
 #include "engine/worker.h"
 #include "pages/pages.h"
+#include "pages/pass_timer.h"
 #include "shell/installer_window.h"
 #include "shell/page_frame.h"
 #include "shell/paint.h"
@@ -63,9 +64,9 @@ void PaintProgressBar(HDC dc, const RECT& client, int item, int count) {
 static LRESULT OnCreate(HWND window, LPARAM lParam) {
   WindowInfo* info = BeginPageCreate(&installingPage, window, lParam);
   PrepareCopyingPass();  // before the first tick can look at workerDone
-  SetTimer(window, kPassTimer, kPassTimerMs, nullptr);
+  bool ticking = StartPassTimer(window);
   FinishPageCreate(&installingPage, window, info);
-  StartInstallerWorker();
+  if (ticking) StartInstallerWorker();
   return 0;
 }
 

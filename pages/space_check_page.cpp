@@ -5,6 +5,7 @@
 #include "base/texts.h"
 #include "engine/worker.h"
 #include "pages/pages.h"
+#include "pages/pass_timer.h"
 #include "shell/installer_window.h"
 #include "shell/page_frame.h"
 
@@ -31,10 +32,10 @@ HWND CreateSpaceCheckPage(HWND parent) {
 static LRESULT OnCreate(HWND window, LPARAM lParam) {
   WindowInfo* info = BeginPageCreate(&spaceCheckPage, window, lParam);
   PrepareCountingPass();  // before the first tick can look at workerDone
-  SetTimer(window, kPassTimer, kPassTimerMs, nullptr);
+  bool ticking = StartPassTimer(window);
   FinishPageCreate(&spaceCheckPage, window, info);
   UpdateWindow(window);  // "Please Wait" is on the screen before the pass starts
-  StartInstallerWorker();
+  if (ticking) StartInstallerWorker();
   return 0;
 }
 

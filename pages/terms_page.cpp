@@ -36,8 +36,10 @@ static void ReadTerms(char* text) {
   text[0] = '\0';
   char path[kNameSize];
   TextFormat(path, sizeof path, "%s\\license.txt", installerState->sourceFolder);
-  HANDLE file = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                            nullptr);
+  // Shared: another program reading the terms, or an editor holding them open,
+  // must not leave the box empty.
+  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     Trace("Failed to license load file (ok if not a production build)");
     return;

@@ -22,7 +22,7 @@ using Hardening = EngineTest;
 // it was; one that succeeds is a plain copy.
 TEST_F(Hardening, CopyIsWholeOrLeavesTheDestinationAsItWas) {
   SmallDrive drive;
-  if (!drive.ready()) GTEST_SKIP() << drive.why();
+  if (!drive.ready()) GTEST_SKIP() << drive.Skipped("CopyIsWholeOrLeavesTheDestinationAsItWas");
   std::string big = destination_ / "big.fvh";
   ASSERT_TRUE(WriteFileOfSize(big, 2 << 20, 7));
   std::string old(1 << 20, 'o');
@@ -94,7 +94,7 @@ TEST_F(Hardening, NoCopyIsReadOnlyHiddenOrSystemNorReplacesAReadOnlyOrHiddenFile
 // keeps whole lines only.
 TEST_F(Hardening, ARecordThatCannotBeWrittenFailsAndRollsBack) {
   SmallDrive drive;
-  if (!drive.ready()) GTEST_SKIP() << drive.why();
+  if (!drive.ready()) GTEST_SKIP() << drive.Skipped("ARecordThatCannotBeWrittenFailsAndRollsBack");
   state_.UseMedium(drive.Folder());
   std::string host = Host("studio", kSkuStudio, 2500);
   ScanInstallations();
