@@ -45,6 +45,13 @@ InstallerWindowInfo* InstallerInfo() {
 static LRESULT OnCreate(HWND window, LPARAM lParam) {
   auto* info = static_cast<InstallerWindowInfo*>(AdoptWindowRecord(window, lParam));
   installerWindow = window;
+  // Start-up made the fonts at the system's DPI; per monitor, the window may
+  // stand on a monitor of another, whose size WM_GETMINMAXINFO has given it.
+  if (WindowDpi(window) != WindowDpi(nullptr)) {
+    HFONT old[] = {installerState->textFont, installerState->strongFont, installerState->titleFont};
+    MakeFonts(window);
+    for (HFONT font : old) DeleteObject(font);
+  }
   Trace("Setting installer window to step 1");
   info->currentPage = CreatePageByNumber(pageTable ? pageTable->firstPage : kPageWelcome, window);
   CenterWindow(window);
