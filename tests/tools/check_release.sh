@@ -126,7 +126,7 @@ fi
 # The version block as Windows reads it: the release's and a developer build's.
 expect_version() {  # exe numbers text
   local got expected
-  got=$(wine "$BUILD/bin/version_info.exe" "$(winpath "$1")" 2>&1 </dev/null | tr -d '\r')
+  got=$(wine "$BUILD/bin/version_info.exe" "$(winpath "$1")" 2>&1 </dev/null | tr -d '\r') || true
   expected="FILEVERSION $2
 PRODUCTVERSION $2
 FileVersion $3
