@@ -12,7 +12,9 @@ static bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 // Letter case without the locale: a folding the file system does not share
 // could take a folder outside for one inside.
-static char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+static char AsciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Writes raw in plain form into out: the drive "X:", then "\" and a name per
 // component; the drive alone is "X:\". False for every other form (see

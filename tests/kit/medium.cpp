@@ -50,7 +50,8 @@ std::vector<std::string> PassScene::LoggedPaths() const {
   return paths;
 }
 
-std::vector<std::string> HostileLogLines(const std::string& destination, const std::string& victim) {
+std::vector<std::string> HostileLogLines(const std::string& destination,
+                                         const std::string& victim) {
   std::string toRoot;  // from destination up to its drive's root
   for (char c : destination)
     if (c == '\\') toRoot += "..\\";

@@ -33,7 +33,8 @@ std::string InstalledName(const std::string& name);
 // climbing out of destination (the base of relative lines), above the drive
 // too, "/" for "\", an absolute climb, the path itself, device, namespace and
 // UNC forms.
-std::vector<std::string> HostileLogLines(const std::string& destination, const std::string& victim);
+std::vector<std::string> HostileLogLines(const std::string& destination,
+                                         const std::string& victim);
 
 // What a pass needs around it, for one test: a medium folder, host
 // installations in a folder of their own registered in the prefix's registry,
