@@ -114,7 +114,7 @@ int RunInstaller(HINSTANCE instance) {
   // Without /S, words of others' launchers are ignored; with /S nothing unclear runs.
   if (commandLine.usage || commandLine.logTooLong || (silentRun && commandLine.unknown)) {
     RunLogLine("%s", kTextSwitches);
-    if (!silentRun) MessageBoxA(nullptr, kTextSwitches, kCaptionUsage, MB_OK);
+    if (!silentRun) MessageBoxA(nullptr, kTextSwitches, kTextInstallerTitle, MB_OK);
     return CloseRunLog(kExitNotStarted);
   }
   if (commandLine.unknown) RunLogLine("Ignored: %s", commandLine.unknownWords);

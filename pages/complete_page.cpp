@@ -3,11 +3,15 @@
 #include "base/text.h"
 #include "base/texts.h"
 #include "pages/pages.h"
+#include "shell/dpi.h"
 #include "shell/page_frame.h"
 #include "shell/paint.h"
 
-constexpr int kPictureWidth = 184;
-constexpr int kPictureHeight = 125;
+// The page at 96 DPI.
+constexpr RECT kDoneLine = {0, 86, kFarEdge, 110};
+constexpr RECT kPicture = {30, 130, 30 + 184, 130 + 125};  // in a sunken box one pixel wider
+constexpr RECT kUsingTitle = {240, 130, kFarEdge - 30, 190};
+constexpr RECT kUsageText = {240, 156, kFarEdge - 30, kFarEdge - 46};
 
 // The side picture, from the page's creation to its destruction.
 static HBITMAP completePicture = nullptr;
@@ -31,23 +35,23 @@ HWND CreateCompletePage(HWND parent) {
 }
 
 // A missing picture is not reported: the box and the texts are drawn without it.
-static void PaintComplete(HWND, HDC dc, WindowInfo*, const RECT& client) {
-  const LONG w = client.right, h = client.bottom;
+static void PaintComplete(HWND page, HDC dc, WindowInfo*, const RECT& client) {
   char line[kNameSize];
   SelectObject(dc, installerState->titleFont);
   TextFormat(line, sizeof line, kTextInstalled, installerState->programName);
-  RECT doneRect = {0, 86, w, 110};
+  RECT doneRect = LayoutPlace(page, client, kDoneLine);
   DrawTextA(dc, line, -1, &doneRect, DT_NOPREFIX | DT_SINGLELINE | DT_CENTER);
 
-  DrawPicture(dc, completePicture, 30, 130, kPictureWidth, kPictureHeight);
-  DrawSunkenBox(dc, RECT{29, 129, 214, 255});
+  RECT picture = LayoutPlace(page, client, kPicture);
+  DrawPicture(dc, completePicture, picture, WindowDpi(page));
+  DrawSunkenBox(dc, RECT{picture.left - 1, picture.top - 1, picture.right, picture.bottom});
 
   SelectObject(dc, installerState->strongFont);
   TextFormat(line, sizeof line, kTextUsingTitle, installerState->programName);
-  RECT usingRect = {240, 130, w - 30, 190};
+  RECT usingRect = LayoutPlace(page, client, kUsingTitle);
   DrawTextA(dc, line, -1, &usingRect, DT_NOPREFIX);
   SelectObject(dc, installerState->textFont);
-  RECT usageRect = {240, 156, w - 30, h - 46};
+  RECT usageRect = LayoutPlace(page, client, kUsageText);
   DrawTextA(dc, kTextUsage, -1, &usageRect, DT_NOPREFIX | DT_WORDBREAK);
 }
 

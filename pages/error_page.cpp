@@ -3,9 +3,13 @@
 #include "base/text.h"
 #include "base/texts.h"
 #include "pages/pages.h"
+#include "shell/dpi.h"
 #include "shell/page_frame.h"
+#include "shell/paint.h"
 
-constexpr COLORREF kProblemColour = RGB(176, 6, 6);
+// The page at 96 DPI.
+constexpr RECT kProblemLine = {0, 140, kFarEdge, 164};
+constexpr RECT kMessage = {0, 164, kFarEdge, 224};
 
 static LRESULT CALLBACK ErrorPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static void PaintError(HWND page, HDC dc, WindowInfo* info, const RECT& client);
@@ -24,18 +28,17 @@ HWND CreateErrorPage(HWND parent, const char* message) {
   return CreatePageWindow(&errorPage, parent, message ? message : "");
 }
 
-static void PaintError(HWND, HDC dc, WindowInfo* info, const RECT& client) {
-  const LONG w = client.right;
+static void PaintError(HWND page, HDC dc, WindowInfo* info, const RECT& client) {
   SelectObject(dc, installerState->titleFont);
-  SetTextColor(dc, kProblemColour);
+  SetTextColor(dc, TintColour(Tint::kProblem));
   char line[kNameSize];
   TextFormat(line, sizeof line, kTextNotInstalled, installerState->programName);
-  RECT lineRect = {0, 140, w, 164};
+  RECT lineRect = LayoutPlace(page, client, kProblemLine);
   DrawTextA(dc, line, -1, &lineRect, DT_NOPREFIX | DT_SINGLELINE | DT_CENTER);
 
   SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
   SelectObject(dc, installerState->textFont);
-  RECT textRect = {0, 164, w, 224};
+  RECT textRect = LayoutPlace(page, client, kMessage);
   if (info) DrawTextA(dc, info->errorText, -1, &textRect, DT_NOPREFIX | DT_WORDBREAK | DT_CENTER);
 }
 

@@ -9,12 +9,19 @@
 #include "base/texts.h"
 #include "engine/worker.h"
 #include "pages/pages.h"
+#include "pages/pass_timer.h"
+#include "shell/dpi.h"
 #include "shell/installer_window.h"
 #include "shell/page_frame.h"
 #include "shell/paint.h"
 
-constexpr COLORREF kFilledTop = RGB(202, 255, 202);
-constexpr COLORREF kFilledBottom = RGB(28, 154, 28);
+// The page at 96 DPI: the status line, the bar (inside its one-pixel frame),
+// the counter line, the note, and the band that the timer repaints.
+constexpr RECT kStatusLine = {80, 100, kFarEdge, 130};
+constexpr RECT kBar = {80, 140, kFarEdge - 80, 156};
+constexpr RECT kCounterLine = {80, 160, kFarEdge, 180};
+constexpr RECT kNote = {20, 197, kFarEdge - 20, kFarEdge - 45};
+constexpr RECT kRepaintBand = {0, 62, kFarEdge, 220};
 
 static LRESULT CALLBACK InstallingPageProc(HWND window, UINT message, WPARAM wParam,
                                            LPARAM lParam);
@@ -50,29 +57,32 @@ bool FormatCounterLine(char* out, size_t size, int item, int count) {
                     ProgressPercent(item, count));
 }
 
-void PaintProgressBar(HDC dc, const RECT& client, int item, int count) {
-  const LONG r = client.right;
-  const LONG w = ProgressFill(r - 160, item, count);
-  FillGradientRect(dc, RECT{80, 140, 80 + w, 156}, kFilledTop, kFilledBottom, 0);
-  FillSolidRect(dc, RECT{79 + w, 140, 80 + w, 156}, kFilledTop);
-  FillGradientRect(dc, RECT{80 + w, 140, r - 80, 156}, GetSysColor(COLOR_BTNFACE),
-                   installerState->faceTintColor, 0);
-  DrawThickFrame(dc, RECT{79, 139, r - 79, 157}, 1, GetSysColor(COLOR_BTNSHADOW));
+void PaintProgressBar(HWND page, HDC dc, const RECT& client, int item, int count) {
+  const RECT bar = LayoutPlace(page, client, kBar);
+  const LONG l = bar.left, t = bar.top, r = bar.right, b = bar.bottom;
+  const LONG w = ProgressFill(r - l, item, count);
+  const COLORREF top = TintColour(Tint::kBarFilledTop);
+  FillGradientRect(dc, RECT{l, t, l + w, b}, top, TintColour(Tint::kBarFilledBottom), 0);
+  FillSolidRect(dc, RECT{l - 1 + w, t, l + w, b}, top);
+  const COLORREF empty = TintColour(Tint::kBarEmpty);
+  FillGradientRect(dc, RECT{l + w, t, r, b},
+                   installerState->highContrast ? empty : GetSysColor(COLOR_BTNFACE), empty, 0);
+  DrawThickFrame(dc, RECT{l - 1, t - 1, r + 1, b + 1}, 1, GetSysColor(COLOR_BTNSHADOW));
 }
 
 static LRESULT OnCreate(HWND window, LPARAM lParam) {
   WindowInfo* info = BeginPageCreate(&installingPage, window, lParam);
   PrepareCopyingPass();  // before the first tick can look at workerDone
-  SetTimer(window, kPassTimer, kPassTimerMs, nullptr);
+  bool ticking = StartPassTimer(window);
   FinishPageCreate(&installingPage, window, info);
-  StartInstallerWorker();
+  if (ticking) StartInstallerWorker();
   return 0;
 }
 
 static void OnTimer(HWND window) {
   RECT client;
   GetClientRect(window, &client);
-  RECT band = {client.left, 62, client.right, 220};
+  RECT band = LayoutPlace(window, client, kRepaintBand);
   InvalidateRect(window, &band, FALSE);
   if (!workerDone.load(std::memory_order_acquire)) return;
   KillTimer(window, kPassTimer);  // one page switch only
@@ -84,14 +94,14 @@ static void OnTimer(HWND window) {
 
 // Each text is drawn opaque on the face colour over its own cleared rectangle,
 // so that the repaints every 10 ms leave no remains of the previous file.
-static void PaintInstalling(HWND, HDC dc, WindowInfo*, const RECT& client) {
+static void PaintInstalling(HWND page, HDC dc, WindowInfo*, const RECT& client) {
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
   SetBkMode(dc, OPAQUE);
   SetBkColor(dc, face);
 
   char status[kStatusTextSize];
   CopyStatusText(status, sizeof status);
-  RECT statusRect = {80, 100, client.right, 130};
+  RECT statusRect = LayoutPlace(page, client, kStatusLine);
   FillSolidRect(dc, statusRect, face);
   DrawTextA(dc, status, -1, &statusRect, DT_NOPREFIX);
 
@@ -99,13 +109,13 @@ static void PaintInstalling(HWND, HDC dc, WindowInfo*, const RECT& client) {
   const int count = installerState->fileCount;
   char counter[kNameSize];
   FormatCounterLine(counter, sizeof counter, item, count);
-  RECT counterRect = {80, 160, client.right, 180};
+  RECT counterRect = LayoutPlace(page, client, kCounterLine);
   FillSolidRect(dc, counterRect, face);
   DrawTextA(dc, counter, -1, &counterRect, DT_NOPREFIX);
 
-  PaintProgressBar(dc, client, item, count);
+  PaintProgressBar(page, dc, client, item, count);
 
-  RECT noteRect = {client.left + 20, 197, client.right - 20, client.bottom - 45};
+  RECT noteRect = LayoutPlace(page, client, kNote);
   DrawTextA(dc, kTextLargeFilesNote, -1, &noteRect, DT_WORDBREAK | DT_NOPREFIX);
 }
 

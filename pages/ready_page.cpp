@@ -3,7 +3,10 @@
 #include "base/text.h"
 #include "base/texts.h"
 #include "pages/pages.h"
+#include "shell/dpi.h"
 #include "shell/page_frame.h"
+
+constexpr RECT kReadyText = {0, 120, kFarEdge, 220};  // at 96 DPI
 
 static LRESULT CALLBACK ReadyPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static void PaintReady(HWND page, HDC dc, WindowInfo* info, const RECT& client);
@@ -25,11 +28,11 @@ HWND CreateReadyPage(HWND parent) { return CreatePageWindow(&readyPage, parent, 
 
 // Centred lines, broken only at the text's own line breaks: a long name is cut
 // at the edges, not wrapped.
-static void PaintReady(HWND, HDC dc, WindowInfo*, const RECT& client) {
+static void PaintReady(HWND page, HDC dc, WindowInfo*, const RECT& client) {
   SelectObject(dc, installerState->strongFont);
   char text[kNameSize];
   TextFormat(text, sizeof text, kTextReady, installerState->programName);
-  RECT textRect = {client.left, 120, client.right, 220};
+  RECT textRect = LayoutPlace(page, client, kReadyText);
   DrawTextA(dc, text, -1, &textRect, DT_CENTER | DT_NOPREFIX);
 }
 

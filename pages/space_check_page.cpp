@@ -5,8 +5,14 @@
 #include "base/texts.h"
 #include "engine/worker.h"
 #include "pages/pages.h"
+#include "pages/pass_timer.h"
+#include "shell/dpi.h"
 #include "shell/installer_window.h"
 #include "shell/page_frame.h"
+
+// The page at 96 DPI.
+constexpr RECT kWaitLine = {0, 100, kFarEdge, 124};
+constexpr RECT kCalculatingText = {0, 124, kFarEdge, 250};
 
 static LRESULT CALLBACK SpaceCheckPageProc(HWND window, UINT message, WPARAM wParam,
                                            LPARAM lParam);
@@ -31,10 +37,10 @@ HWND CreateSpaceCheckPage(HWND parent) {
 static LRESULT OnCreate(HWND window, LPARAM lParam) {
   WindowInfo* info = BeginPageCreate(&spaceCheckPage, window, lParam);
   PrepareCountingPass();  // before the first tick can look at workerDone
-  SetTimer(window, kPassTimer, kPassTimerMs, nullptr);
+  bool ticking = StartPassTimer(window);
   FinishPageCreate(&spaceCheckPage, window, info);
   UpdateWindow(window);  // "Please Wait" is on the screen before the pass starts
-  StartInstallerWorker();
+  if (ticking) StartInstallerWorker();
   return 0;
 }
 
@@ -56,12 +62,12 @@ static void Decide(HWND window) {
     ShowPage(kPageReady);
 }
 
-static void PaintSpaceCheck(HWND, HDC dc, WindowInfo*, const RECT& client) {
+static void PaintSpaceCheck(HWND page, HDC dc, WindowInfo*, const RECT& client) {
   SelectObject(dc, installerState->titleFont);
-  RECT waitRect = {client.left, 100, client.right, 124};
+  RECT waitRect = LayoutPlace(page, client, kWaitLine);
   DrawTextA(dc, kTextPleaseWait, -1, &waitRect, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
   SelectObject(dc, installerState->textFont);
-  RECT textRect = {client.left, 124, client.right, 250};
+  RECT textRect = LayoutPlace(page, client, kCalculatingText);
   DrawTextA(dc, kTextCalculating, -1, &textRect, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
 }
 

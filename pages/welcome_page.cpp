@@ -3,13 +3,18 @@
 #include "base/report.h"
 #include "base/texts.h"
 #include "pages/pages.h"
+#include "shell/dpi.h"
 #include "shell/page_frame.h"
 #include "shell/paint.h"
 
 static HBITMAP welcomeBitmap = nullptr;
 
 constexpr int kTextFlags = DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX;
-constexpr COLORREF kInvitationColour = RGB(28, 28, 28);
+
+// The page at 96 DPI: the picture above the rule, the two texts at its lower right.
+constexpr RECT kPicture = {0, 0, kFarEdge, kFarEdge - 34};
+constexpr RECT kVolumeName = {0, 210, kFarEdge - 20, 240};
+constexpr RECT kInvitation = {0, 230, kFarEdge - 20, 260};
 
 static LRESULT CALLBACK WelcomePageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static void PaintWelcome(HWND page, HDC dc, WindowInfo* info, const RECT& client);
@@ -37,18 +42,22 @@ static LRESULT OnCreate(HWND window, LPARAM lParam) {
 }
 
 // Without the picture the page face shows through and the texts stay readable.
-static void PaintWelcome(HWND, HDC dc, WindowInfo*, const RECT& client) {
-  const LONG w = client.right, h = client.bottom;
-  if (!DrawPicture(dc, welcomeBitmap, 0, 0, w, h - 34)) {
+// Under high contrast the user's window colour stands in for the picture.
+static void PaintWelcome(HWND page, HDC dc, WindowInfo*, const RECT& client) {
+  RECT picture = LayoutPlace(page, client, kPicture);
+  if (installerState->highContrast) {
+    FillSolidRect(dc, picture, TintColour(Tint::kWelcomeBackdrop));
+    SetTextColor(dc, TintColour(Tint::kWelcomeText));
+  } else if (!DrawPicture(dc, welcomeBitmap, picture, WindowDpi(page))) {
     ReportError("%s", kTextNoDrawingDc);
     return;
   }
 
-  RECT volumeRect = {0, 210, w - 20, 240};
+  RECT volumeRect = LayoutPlace(page, client, kVolumeName);
   DrawTextA(dc, installerState->volumeName, -1, &volumeRect, kTextFlags);
   SelectObject(dc, installerState->textFont);
-  SetTextColor(dc, kInvitationColour);
-  RECT invitationRect = {0, 230, w - 20, 260};
+  SetTextColor(dc, TintColour(Tint::kWelcomeText));
+  RECT invitationRect = LayoutPlace(page, client, kInvitation);
   DrawTextA(dc, kTextInvitation, -1, &invitationRect, kTextFlags);
 }
 

@@ -99,6 +99,8 @@ TEST_F(Worker, StudioAndHomeTogether) {
   std::string studio = Host("studio", kSkuStudio, 2700);
   std::string home = Host("home", kSkuHome, 2500);
   ScanInstallations();
+  // An earlier run's last record, cut off by a kill: it must not join the next record.
+  WriteBytes(LogPath(), "*earlier.zts\r\n*cut off");
   ASSERT_TRUE(RunPass(true));
   EXPECT_EQ(3, installerState->fileCount);
   EXPECT_EQ(6 + 5 + 5, installerState->requiredBytes);
@@ -109,9 +111,9 @@ TEST_F(Worker, StudioAndHomeTogether) {
   // Appended, in copy order, each pass adding to earlier runs' lines.
   std::string log = "*" + shared_.path() + "\\s.zts\r\n*" + shared_.path() + "\\h.zts\r\n*" +
                     home + "styles\\h.zts\r\n";
-  EXPECT_EQ(log, LogBytes());
+  EXPECT_EQ("*earlier.zts\r\n" + log, LogBytes());
   ASSERT_TRUE(RunPass(false));
-  EXPECT_EQ(log + log, LogBytes());
+  EXPECT_EQ("*earlier.zts\r\n" + log + log, LogBytes());
 }
 
 TEST_F(Worker, NothingEligibleEndsBothPassesAtOnce) {
@@ -136,7 +138,7 @@ TEST_F(Worker, LogThatCannotBeOpenedFailsThePass) {
   EXPECT_EQ("Error", watcher.Boxes()[0].caption);
   EXPECT_EQ(kLogUnwritable + SystemText(ERROR_ACCESS_DENIED), watcher.Boxes()[0].text);
   EXPECT_EQ(0, itemCount.load());
-  EXPECT_STREQ("", failureMessage);
+  EXPECT_STREQ(kLogNotOpened, failureMessage);
 }
 
 TEST_F(Worker, FailedStudioPassSkipsTheHomePass) {
