@@ -238,8 +238,9 @@ TEST_F(Worker, EndingTheProgramRollsACopyingPassBackAtAFileBoundary) {
   ASSERT_TRUE(ReachItem(2));
   ASSERT_TRUE(InstallerWorkerRunning()) << "the pass ended before the test could end it";
 
-  EXPECT_EQ(1, EndInstallerWorker());
-  EXPECT_FALSE(InstallerWorkerRunning()) << "waited for";
+  HANDLE thread = StopInstallerWorker();
+  ASSERT_NE(nullptr, thread);
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, 60000));
   EXPECT_EQ(1, workerDone.load(std::memory_order_acquire));
   EXPECT_EQ(1, installFailed.load());
   EXPECT_STREQ("The installation was stopped before it was complete. (4130)", failureMessage);
@@ -253,13 +254,13 @@ TEST_F(Worker, EndingTheProgramRollsACopyingPassBackAtAFileBoundary) {
 TEST_F(Worker, EndingTheProgramLeavesACountingPassAlone) {
   Host("studio", kSkuStudio, 2500);
   ScanInstallations();
-  EXPECT_EQ(1, EndInstallerWorker()) << "no pass at all";
+  EXPECT_EQ(nullptr, StopInstallerWorker()) << "no pass at all";
   EXPECT_EQ(0, stopRequested.load());
 
   ASSERT_TRUE(RunPass(true));
   PumpUntil([] { return !InstallerWorkerRunning(); }, 60000);
   ASSERT_EQ(1, StartCountingPass());
-  EXPECT_EQ(1, EndInstallerWorker());
+  EXPECT_EQ(nullptr, StopInstallerWorker()) << "nothing to wait for";
   EXPECT_EQ(0, stopRequested.load()) << "a counting pass is not asked to stop";
   ASSERT_TRUE(PumpUntil([] { return !InstallerWorkerRunning(); }, 60000));
   EXPECT_EQ(0, installFailed.load());
