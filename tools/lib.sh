@@ -161,6 +161,12 @@ wine_session_start() {
   # either.
   wineserver -p >/dev/null 2>&1 </dev/null
   wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+  # A run that died between a test's or the demo's 144 DPI and its restore
+  # would leave every later program scaled.
+  if [ "$WINEPREFIX" = "$BUILD/wineprefix" ]; then
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f \
+      >/dev/null 2>&1 </dev/null || true
+  fi
   # tools/wine-run, started by ctest inside this session, runs programs as they are.
   export TOOLS_WINE_SESSION="$BUILD"
 }
