@@ -3,6 +3,7 @@
 #include "pages/installing_page.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "base/installer_state.h"
 #include "base/text.h"
@@ -19,6 +20,17 @@ constexpr COLORREF kFilledBottom = RGB(28, 154, 28);
 static LRESULT CALLBACK InstallingPageProc(HWND window, UINT message, WPARAM wParam,
                                            LPARAM lParam);
 static void PaintInstalling(HWND page, HDC dc, WindowInfo* info, const RECT& client);
+static void DescribeInstalling(HWND page, WindowInfo* info, const RECT& client,
+                               PageItems* items);
+
+// The page's own accessible children, in this order (DescribeInstalling).
+constexpr LONG kStatusChild = kFirstPageChild;
+constexpr LONG kProgressChild = kFirstPageChild + 1;
+
+// What a screen reader was last told of the pass (UI thread): it hears of a
+// change once, not at every tick.
+static int announcedPercent = 0;
+static char announcedStatus[kStatusTextSize];
 
 static PageClass installingPage = {
     .className = "step7WindowClass",
@@ -28,6 +40,7 @@ static PageClass installingPage = {
     .headerTitle = kTitleInstalling,
     .headerSubtitle = kSubtitleInstalling,
     .paint = PaintInstalling,
+    .describe = DescribeInstalling,
 };
 
 HWND CreateInstallingPage(HWND parent) {
@@ -50,6 +63,8 @@ bool FormatCounterLine(char* out, size_t size, int item, int count) {
                     ProgressPercent(item, count));
 }
 
+RECT ProgressFrameRect(const RECT& client) { return RECT{79, 139, client.right - 79, 157}; }
+
 void PaintProgressBar(HDC dc, const RECT& client, int item, int count) {
   const LONG r = client.right;
   const LONG w = ProgressFill(r - 160, item, count);
@@ -57,16 +72,33 @@ void PaintProgressBar(HDC dc, const RECT& client, int item, int count) {
   FillSolidRect(dc, RECT{79 + w, 140, 80 + w, 156}, kFilledTop);
   FillGradientRect(dc, RECT{80 + w, 140, r - 80, 156}, GetSysColor(COLOR_BTNFACE),
                    installerState->faceTintColor, 0);
-  DrawThickFrame(dc, RECT{79, 139, r - 79, 157}, 1, GetSysColor(COLOR_BTNSHADOW));
+  DrawThickFrame(dc, ProgressFrameRect(client), 1, GetSysColor(COLOR_BTNSHADOW));
 }
 
 static LRESULT OnCreate(HWND window, LPARAM lParam) {
   WindowInfo* info = BeginPageCreate(&installingPage, window, lParam);
   PrepareCopyingPass();  // before the first tick can look at workerDone
+  announcedPercent = 0;  // the page shows 0% and the status left by the counting pass
+  CopyStatusText(announcedStatus, sizeof announcedStatus);
   SetTimer(window, kPassTimer, kPassTimerMs, nullptr);
   FinishPageCreate(&installingPage, window, info);
   StartInstallerWorker();
   return 0;
+}
+
+// Standard controls would raise these themselves; painted texts need the page to.
+static void AnnounceChanges(HWND window) {
+  const int percent = ProgressPercent(itemCount.load(), installerState->fileCount);
+  if (percent != announcedPercent) {
+    announcedPercent = percent;
+    NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, window, OBJID_CLIENT, kProgressChild);
+  }
+  char status[kStatusTextSize];
+  CopyStatusText(status, sizeof status);
+  if (strcmp(status, announcedStatus) != 0) {
+    TextCopy(announcedStatus, status);
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window, OBJID_CLIENT, kStatusChild);
+  }
 }
 
 static void OnTimer(HWND window) {
@@ -74,12 +106,22 @@ static void OnTimer(HWND window) {
   GetClientRect(window, &client);
   RECT band = {client.left, 62, client.right, 220};
   InvalidateRect(window, &band, FALSE);
+  AnnounceChanges(window);
   if (!workerDone.load(std::memory_order_acquire)) return;
   KillTimer(window, kPassTimer);  // one page switch only
   if (installFailed.load())
     ShowErrorPage(failureMessage);
   else
     ShowPage(kPageComplete);
+}
+
+constexpr UINT kLineFormat = DT_NOPREFIX;
+constexpr UINT kNoteFormat = DT_WORDBREAK | DT_NOPREFIX;
+
+static RECT StatusRect(const RECT& client) { return RECT{80, 100, client.right, 130}; }
+static RECT CounterRect(const RECT& client) { return RECT{80, 160, client.right, 180}; }
+static RECT NoteRect(const RECT& client) {
+  return RECT{client.left + 20, 197, client.right - 20, client.bottom - 45};
 }
 
 // Each text is drawn opaque on the face colour over its own cleared rectangle,
@@ -91,22 +133,38 @@ static void PaintInstalling(HWND, HDC dc, WindowInfo*, const RECT& client) {
 
   char status[kStatusTextSize];
   CopyStatusText(status, sizeof status);
-  RECT statusRect = {80, 100, client.right, 130};
+  RECT statusRect = StatusRect(client);
   FillSolidRect(dc, statusRect, face);
-  DrawTextA(dc, status, -1, &statusRect, DT_NOPREFIX);
+  DrawTextA(dc, status, -1, &statusRect, kLineFormat);
 
   const int item = itemCount.load();
   const int count = installerState->fileCount;
   char counter[kNameSize];
   FormatCounterLine(counter, sizeof counter, item, count);
-  RECT counterRect = {80, 160, client.right, 180};
+  RECT counterRect = CounterRect(client);
   FillSolidRect(dc, counterRect, face);
-  DrawTextA(dc, counter, -1, &counterRect, DT_NOPREFIX);
+  DrawTextA(dc, counter, -1, &counterRect, kLineFormat);
 
   PaintProgressBar(dc, client, item, count);
 
-  RECT noteRect = {client.left + 20, 197, client.right - 20, client.bottom - 45};
-  DrawTextA(dc, kTextLargeFilesNote, -1, &noteRect, DT_WORDBREAK | DT_NOPREFIX);
+  RECT noteRect = NoteRect(client);
+  DrawTextA(dc, kTextLargeFilesNote, -1, &noteRect, kNoteFormat);
+}
+
+// The status (label and file), the bar read by its percentage, the counter line
+// and the note, as painted.
+static void DescribeInstalling(HWND, WindowInfo*, const RECT& client, PageItems* items) {
+  HFONT font = installerState->textFont;
+  char status[kStatusTextSize];
+  CopyStatusText(status, sizeof status);
+  AddPageText(items, status, StatusRect(client), kLineFormat, font);
+  const int item = itemCount.load();
+  const int count = installerState->fileCount;
+  AddPageProgress(items, ProgressPercent(item, count), ProgressFrameRect(client));
+  char counter[kNameSize];
+  FormatCounterLine(counter, sizeof counter, item, count);
+  AddPageText(items, counter, CounterRect(client), kLineFormat, font);
+  AddPageText(items, kTextLargeFilesNote, NoteRect(client), kNoteFormat, font);
 }
 
 static LRESULT CALLBACK InstallingPageProc(HWND window, UINT message, WPARAM wParam,

@@ -17,6 +17,9 @@ int ProgressFill(int width, int item, int count);
 // "Item %d of %d - %d% complete." into out; false when cut.
 bool FormatCounterLine(char* out, size_t size, int item, int count);
 
+// The bar's frame in a client rectangle: (79, 139, R - 79, 157).
+RECT ProgressFrameRect(const RECT& client);
+
 // The bar for a client rectangle: frame (79, 139, R - 79, 157), filled part
 // from x 80 on, empty part up to R - 80.
 void PaintProgressBar(HDC dc, const RECT& client, int item, int count);

@@ -7,6 +7,7 @@
 
 static LRESULT CALLBACK ReadyPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static void PaintReady(HWND page, HDC dc, WindowInfo* info, const RECT& client);
+static void DescribeReady(HWND page, WindowInfo* info, const RECT& client, PageItems* items);
 
 static PageClass readyPage = {
     .className = "step6WindowClass",
@@ -19,9 +20,14 @@ static PageClass readyPage = {
     .headerTitle = kTitleReady,
     .headerSubtitle = kSubtitleReady,
     .paint = PaintReady,
+    .describe = DescribeReady,
 };
 
 HWND CreateReadyPage(HWND parent) { return CreatePageWindow(&readyPage, parent, nullptr); }
+
+constexpr UINT kReadyFormat = DT_CENTER | DT_NOPREFIX;
+
+static RECT ReadyRect(const RECT& client) { return RECT{client.left, 120, client.right, 220}; }
 
 // Centred lines, broken only at the text's own line breaks: a long name is cut
 // at the edges, not wrapped.
@@ -29,8 +35,14 @@ static void PaintReady(HWND, HDC dc, WindowInfo*, const RECT& client) {
   SelectObject(dc, installerState->strongFont);
   char text[kNameSize];
   TextFormat(text, sizeof text, kTextReady, installerState->programName);
-  RECT textRect = {client.left, 120, client.right, 220};
-  DrawTextA(dc, text, -1, &textRect, DT_CENTER | DT_NOPREFIX);
+  RECT textRect = ReadyRect(client);
+  DrawTextA(dc, text, -1, &textRect, kReadyFormat);
+}
+
+static void DescribeReady(HWND, WindowInfo*, const RECT& client, PageItems* items) {
+  char text[kNameSize];
+  TextFormat(text, sizeof text, kTextReady, installerState->programName);
+  AddPageText(items, text, ReadyRect(client), kReadyFormat, installerState->strongFont);
 }
 
 static LRESULT CALLBACK ReadyPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -11,6 +11,8 @@
 static LRESULT CALLBACK SpaceCheckPageProc(HWND window, UINT message, WPARAM wParam,
                                            LPARAM lParam);
 static void PaintSpaceCheck(HWND page, HDC dc, WindowInfo* info, const RECT& client);
+static void DescribeSpaceCheck(HWND page, WindowInfo* info, const RECT& client,
+                               PageItems* items);
 
 // Back and Next stay disabled and lead nowhere: the page moves on by itself.
 static PageClass spaceCheckPage = {
@@ -22,6 +24,7 @@ static PageClass spaceCheckPage = {
     .headerTitle = kTitleSpaceCheck,
     .headerSubtitle = kSubtitleSpaceCheck,
     .paint = PaintSpaceCheck,
+    .describe = DescribeSpaceCheck,
 };
 
 HWND CreateSpaceCheckPage(HWND parent) {
@@ -56,13 +59,27 @@ static void Decide(HWND window) {
     ShowPage(kPageReady);
 }
 
+constexpr UINT kWaitFormat = DT_CENTER | DT_SINGLELINE | DT_NOPREFIX;
+constexpr UINT kCalculatingFormat = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX;
+
+static RECT WaitRect(const RECT& client) { return RECT{client.left, 100, client.right, 124}; }
+static RECT CalculatingRect(const RECT& client) {
+  return RECT{client.left, 124, client.right, 250};
+}
+
 static void PaintSpaceCheck(HWND, HDC dc, WindowInfo*, const RECT& client) {
   SelectObject(dc, installerState->titleFont);
-  RECT waitRect = {client.left, 100, client.right, 124};
-  DrawTextA(dc, kTextPleaseWait, -1, &waitRect, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+  RECT waitRect = WaitRect(client);
+  DrawTextA(dc, kTextPleaseWait, -1, &waitRect, kWaitFormat);
   SelectObject(dc, installerState->textFont);
-  RECT textRect = {client.left, 124, client.right, 250};
-  DrawTextA(dc, kTextCalculating, -1, &textRect, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
+  RECT textRect = CalculatingRect(client);
+  DrawTextA(dc, kTextCalculating, -1, &textRect, kCalculatingFormat);
+}
+
+static void DescribeSpaceCheck(HWND, WindowInfo*, const RECT& client, PageItems* items) {
+  AddPageText(items, kTextPleaseWait, WaitRect(client), kWaitFormat, installerState->titleFont);
+  AddPageText(items, kTextCalculating, CalculatingRect(client), kCalculatingFormat,
+              installerState->textFont);
 }
 
 static LRESULT CALLBACK SpaceCheckPageProc(HWND window, UINT message, WPARAM wParam,

@@ -15,6 +15,7 @@ constexpr DWORD kTermsBoxStyle =
 
 static LRESULT CALLBACK TermsPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static void PaintTerms(HWND page, HDC dc, WindowInfo* info, const RECT& client);
+static void DescribeTerms(HWND page, WindowInfo* info, const RECT& client, PageItems* items);
 
 static PageClass termsPage = {
     .className = "step2WindowClass",
@@ -27,6 +28,7 @@ static PageClass termsPage = {
     .headerTitle = kTitleTerms,
     .headerSubtitle = kSubtitleTerms,
     .paint = PaintTerms,
+    .describe = DescribeTerms,
 };
 
 HWND CreateTermsPage(HWND parent) { return CreatePageWindow(&termsPage, parent, nullptr); }
@@ -73,12 +75,24 @@ static LRESULT OnCreate(HWND window, LPARAM lParam) {
   return 0;
 }
 
+constexpr UINT kAgreementFormat = DT_SINGLELINE | DT_NOPREFIX;
+
+static RECT AgreementRect(const RECT& client) {
+  return RECT{20, client.bottom - 55, client.right - 20, client.bottom - 35};
+}
+
 static void PaintTerms(HWND, HDC dc, WindowInfo* info, const RECT& client) {
   if (info && info->termsBox) DrawControlFrame(dc, info->termsBox);
   SelectObject(dc, installerState->strongFont);
-  RECT agreeRect = {20, client.bottom - 55, client.right - 20, client.bottom - 35};
-  DrawTextA(dc, kTextAgreement, -1, &agreeRect,
-            DT_SINGLELINE | DT_NOPREFIX);
+  RECT agreeRect = AgreementRect(client);
+  DrawTextA(dc, kTextAgreement, -1, &agreeRect, kAgreementFormat);
+}
+
+// The terms box is the system's rich-edit control, read by its own object.
+static void DescribeTerms(HWND, WindowInfo* info, const RECT& client, PageItems* items) {
+  if (info) AddPageWindow(items, info->termsBox);
+  AddPageText(items, kTextAgreement, AgreementRect(client), kAgreementFormat,
+              installerState->strongFont);
 }
 
 static LRESULT CALLBACK TermsPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,6 +1,7 @@
 // Page 1: the setup picture with the volume name and the invitation.
 #include "base/installer_state.h"
 #include "base/report.h"
+#include "base/text.h"
 #include "base/texts.h"
 #include "pages/pages.h"
 #include "shell/page_frame.h"
@@ -13,6 +14,7 @@ constexpr COLORREF kInvitationColour = RGB(28, 28, 28);
 
 static LRESULT CALLBACK WelcomePageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static void PaintWelcome(HWND page, HDC dc, WindowInfo* info, const RECT& client);
+static void DescribeWelcome(HWND page, WindowInfo* info, const RECT& client, PageItems* items);
 
 static PageClass welcomePage = {
     .className = "step1WindowClass",
@@ -23,6 +25,7 @@ static PageClass welcomePage = {
     .nextPage = kPageTerms,
     .titleBaseFont = true,
     .paint = PaintWelcome,
+    .describe = DescribeWelcome,
 };
 
 HWND CreateWelcomePage(HWND parent) { return CreatePageWindow(&welcomePage, parent, nullptr); }
@@ -36,6 +39,9 @@ static LRESULT OnCreate(HWND window, LPARAM lParam) {
   return 0;
 }
 
+static RECT VolumeRect(const RECT& client) { return RECT{0, 210, client.right - 20, 240}; }
+static RECT InvitationRect(const RECT& client) { return RECT{0, 230, client.right - 20, 260}; }
+
 // Without the picture the page face shows through and the texts stay readable.
 static void PaintWelcome(HWND, HDC dc, WindowInfo*, const RECT& client) {
   const LONG w = client.right, h = client.bottom;
@@ -44,12 +50,22 @@ static void PaintWelcome(HWND, HDC dc, WindowInfo*, const RECT& client) {
     return;
   }
 
-  RECT volumeRect = {0, 210, w - 20, 240};
+  RECT volumeRect = VolumeRect(client);
   DrawTextA(dc, installerState->volumeName, -1, &volumeRect, kTextFlags);
   SelectObject(dc, installerState->textFont);
   SetTextColor(dc, kInvitationColour);
-  RECT invitationRect = {0, 230, w - 20, 260};
+  RECT invitationRect = InvitationRect(client);
   DrawTextA(dc, kTextInvitation, -1, &invitationRect, kTextFlags);
+}
+
+// The volume name, in the title font, is the page's heading; the picture is
+// decoration.
+static void DescribeWelcome(HWND, WindowInfo*, const RECT& client, PageItems* items) {
+  TextCopy(items->name, installerState->volumeName);
+  AddPageText(items, installerState->volumeName, VolumeRect(client), kTextFlags,
+              installerState->titleFont);
+  AddPageText(items, kTextInvitation, InvitationRect(client), kTextFlags,
+              installerState->textFont);
 }
 
 static LRESULT CALLBACK WelcomePageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -103,6 +103,27 @@ static LRESULT OnPaint(PageClass* page, HWND window) {
   return 0;
 }
 
+// The page's accessible object is described by the frame (heading, header
+// texts, button row) and the page's hook (everything between).
+static void DescribePage(const void* context, HWND window, PageItems* items) {
+  auto* page = static_cast<const PageClass*>(context);
+  RECT client;
+  GetClientRect(window, &client);
+  if (page->headerTitle) {
+    char subtitle[kNameSize];
+    TextFormat(subtitle, sizeof subtitle, page->headerSubtitle, installerState->programName);
+    TextCopy(items->name, page->headerTitle);
+    AddPageText(items, page->headerTitle, HeaderTitleRect(client), kHeaderTextFormat,
+                installerState->titleFont);
+    AddPageText(items, subtitle, HeaderSubtitleRect(client), kHeaderTextFormat,
+                installerState->strongFont);
+  }
+  WindowInfo* info = PageInfo(window);
+  if (page->describe) page->describe(window, info, client, items);
+  for (int i = 0; info && i < info->tabChain.count; ++i)
+    AddPageWindow(items, info->tabChain.controls[i]);
+}
+
 static LRESULT OnDrawItem(LPARAM lParam) {
   auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
   if (item->CtlType != ODT_BUTTON) return 0;
@@ -137,6 +158,8 @@ LRESULT PageFrameProc(PageClass* page, HWND window, UINT message, WPARAM wParam,
     case WM_PRINTCLIENT:
       PaintPage(page, window, reinterpret_cast<HDC>(wParam));
       return 0;
+    case WM_GETOBJECT:
+      return AnswerGetObject(window, wParam, lParam, DescribePage, page);
     case WM_DRAWITEM:
       return OnDrawItem(lParam);
     case WM_COMMAND:

@@ -184,10 +184,18 @@ int DrawPicture(HDC dc, HBITMAP picture, int x, int y, int width, int height) {
   return 1;
 }
 
+RECT HeaderTitleRect(const RECT& client) {
+  return RECT{client.left + 20, client.top + 14, client.right, client.bottom};
+}
+
+RECT HeaderSubtitleRect(const RECT& client) {
+  return RECT{client.left + 20, client.top + 32, client.right, client.bottom};
+}
+
 int PaintHeaderBand(HWND page, HDC dc, const char* title, const char* subtitle) {
   RECT client;
   GetClientRect(page, &client);
-  const LONG l = client.left, t = client.top, r = client.right, b = client.bottom;
+  const LONG l = client.left, t = client.top, r = client.right;
   // A repaint that leaves the header out (the installing page's band, 100 times a
   // second) would load the picture and draw all this only to have it clipped away.
   RECT header = {l, t, r, t + kHeaderHeight + 2};
@@ -196,11 +204,11 @@ int PaintHeaderBand(HWND page, HDC dc, const char* title, const char* subtitle) 
   DrawEtchedLine(dc, RECT{l, t + kHeaderHeight, r, t + kHeaderHeight + 1});
 
   HGDIOBJ previousFont = SelectObject(dc, installerState->titleFont);
-  RECT titleRect = {l + 20, t + 14, r, b};
-  DrawTextA(dc, title, -1, &titleRect, DT_SINGLELINE | DT_NOPREFIX);
+  RECT titleRect = HeaderTitleRect(client);
+  DrawTextA(dc, title, -1, &titleRect, kHeaderTextFormat);
   SelectObject(dc, installerState->strongFont);
-  RECT subtitleRect = {l + 20, t + 32, r, b};
-  DrawTextA(dc, subtitle, -1, &subtitleRect, DT_SINGLELINE | DT_NOPREFIX);
+  RECT subtitleRect = HeaderSubtitleRect(client);
+  DrawTextA(dc, subtitle, -1, &subtitleRect, kHeaderTextFormat);
 
   HBITMAP picture = LoadBitmapA(installerState->instance, "BITMAPTOPSRC");
   if (!picture) ReportError("%s", kTextNoImage);
