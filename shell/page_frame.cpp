@@ -77,6 +77,12 @@ void FinishPageCreate(PageClass* page, HWND window, WindowInfo* info) {
     }
   }
   ShowWindow(window, SW_SHOWNORMAL);
+  // Wine raises neither for a child window; a screen reader learns of the new
+  // page from them.
+  NotifyWinEvent(EVENT_OBJECT_SHOW, window, OBJID_WINDOW, CHILDID_SELF);
+  HWND focus = GetFocus();
+  if (focus && IsChild(window, focus))
+    NotifyWinEvent(EVENT_OBJECT_FOCUS, focus, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void PaintPage(PageClass* page, HWND window, HDC dc) {

@@ -78,7 +78,7 @@ TEST_F(AccessibleRun, OleaccComesWithTheFirstClientOnly) {
 
 TEST_F(AccessibleRun, APassIsAnnouncedOnChangesOnlyAndEachPageOnArrival) {
   Host("studio", kSkuStudio, 2500);
-  const std::string large(24 << 20, 'x');  // copies slow enough for many timer ticks each
+  const std::string large(48 << 20, 'x');  // copies slow enough for many timer ticks each
   Source("styles_studio", {{"a.fvh", large}, {"b.fvh", large}});
   Source("styles_home", {{"c.fvh", large}});
   WizardRun run(Exe());
@@ -97,7 +97,7 @@ TEST_F(AccessibleRun, APassIsAnnouncedOnChangesOnlyAndEachPageOnArrival) {
   ASSERT_TRUE(complete) << "ended on " << run.PageClass();
 
   const int copies = static_cast<int>(LoggedPaths().size());
-  ASSERT_EQ(6, copies);
+  ASSERT_EQ(3, copies) << "each style once, to the Studio installation's own folder";
   int values = Count(EVENT_OBJECT_VALUECHANGE, "step7WindowClass", OBJID_CLIENT, 4);
   int names = Count(EVENT_OBJECT_NAMECHANGE, "step7WindowClass", OBJID_CLIENT, 3);
   EXPECT_GE(values, 1) << "the bar's percentage";
