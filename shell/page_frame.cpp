@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "base/texts.h"
 #include "shell/installer_window.h"
+#include "shell/page_accessible.h"
 #include "shell/paint.h"
 #include "shell/window_record.h"
 

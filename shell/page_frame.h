@@ -19,7 +19,7 @@
 
 #include "base/installer_state.h"
 #include "shell/controls.h"
-#include "shell/page_accessible.h"
+#include "shell/page_items.h"
 
 // The buttons of the row at the bottom of a page, as bits of a set.
 constexpr unsigned kHelpButton = 1;

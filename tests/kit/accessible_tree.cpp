@@ -10,14 +10,17 @@
 static const IID kIidAccessible = {0x618736e0, 0x3c3d, 0x11cf,
                                    {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
 
+std::string EscapedLines(const std::string& text) {
+  std::string escaped;
+  for (char c : text) escaped += c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
+  return escaped;
+}
+
 static std::string Narrow(BSTR text) {
   char narrow[4096] = "";
   if (text) WideCharToMultiByte(CP_ACP, 0, text, -1, narrow, sizeof narrow, nullptr, nullptr);
   SysFreeString(text);
-  std::string escaped;
-  for (const char* c = narrow; *c; ++c)
-    escaped += *c == '\n' ? "\\n" : *c == '\r' ? "\\r" : std::string(1, *c);
-  return escaped;
+  return EscapedLines(narrow);
 }
 
 static void WriteNode(FILE* out, HWND window, IAccessible* object, LONG id) {

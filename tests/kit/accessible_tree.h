@@ -17,5 +17,7 @@ struct AccessibleNode {
 // The window's client object, then its children; false when it cannot be read
 // or the file cannot be written.
 bool WriteAccessibleTree(HWND window, const std::string& path);
+// Line breaks as the file writes them: \n and \r.
+std::string EscapedLines(const std::string& text);
 // The nodes of such a file (empty when there is none).
 std::vector<AccessibleNode> ReadAccessibleTree(const std::string& path);

@@ -19,13 +19,11 @@ uintptr_t HoldWorker(void* security, unsigned stack, unsigned(__stdcall* body)(v
   return thread;
 }
 
+// A text of the program's name, with line breaks as the tree file writes them.
 std::string Named(const char* format) {
   char text[kNameSize];
   TextFormat(text, sizeof text, format, kProgramName);
-  std::string escaped;  // as the tree file writes line breaks
-  for (const char* c = text; *c; ++c)
-    escaped += *c == '\n' ? "\\n" : *c == '\r' ? "\\r" : std::string(1, *c);
-  return escaped;
+  return EscapedLines(text);
 }
 
 // Roles as the system names them; Wine gives every standard control the client role.
