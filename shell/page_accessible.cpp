@@ -107,12 +107,31 @@ static HRESULT AnswerChild(const PageItems& items, int index, VARIANT* out) {
   out->vt = VT_EMPTY;
   if (index == kNoItem) return S_FALSE;
   if (index != kSelf && items.items[index].kind == PageItemKind::kWindow) {
-    out->vt = VT_DISPATCH;
-    return StandardObject(items.items[index].window, OBJID_CLIENT, &out->pdispVal);
+    IDispatch* object = nullptr;
+    HRESULT found = StandardObject(items.items[index].window, OBJID_CLIENT, &object);
+    if (SUCCEEDED(found)) {
+      out->vt = VT_DISPATCH;
+      out->pdispVal = object;
+    }
+    return found;
   }
   out->vt = VT_I4;
   out->lVal = index == kSelf ? CHILDID_SELF : index + 1;
   return S_OK;
+}
+
+// A child window's role is the one its own object gives (a push button, an edit).
+static HRESULT ChildWindowRole(HWND window, VARIANT* out) {
+  IAccessible* object = nullptr;
+  HRESULT found = library.objectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                           kIidAccessible, reinterpret_cast<void**>(&object));
+  if (FAILED(found)) return found;
+  VARIANT self = {};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  HRESULT answered = object->lpVtbl->get_accRole(object, self, out);
+  object->lpVtbl->Release(object);
+  return answered;
 }
 
 // The item's place in client coordinates.
@@ -222,11 +241,16 @@ static HRESULT STDMETHODCALLTYPE PageGetRole(IAccessible* face, VARIANT child, V
   if (!Describe(face, &items)) return E_FAIL;
   int index = ItemOf(child, items);
   if (index == kNoItem) return E_INVALIDARG;
-  static const LONG kRoles[] = {ROLE_SYSTEM_STATICTEXT, ROLE_SYSTEM_PROGRESSBAR,
-                                ROLE_SYSTEM_WINDOW};
+  if (index == kSelf) {
+    out->vt = VT_I4;
+    out->lVal = ROLE_SYSTEM_CLIENT;
+    return S_OK;
+  }
+  const PageItem& item = items.items[index];
+  if (item.kind == PageItemKind::kWindow) return ChildWindowRole(item.window, out);
   out->vt = VT_I4;
-  out->lVal = index == kSelf ? ROLE_SYSTEM_CLIENT
-                             : kRoles[static_cast<int>(items.items[index].kind)];
+  out->lVal = item.kind == PageItemKind::kProgress ? ROLE_SYSTEM_PROGRESSBAR
+                                                   : ROLE_SYSTEM_STATICTEXT;
   return S_OK;
 }
 

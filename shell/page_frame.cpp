@@ -78,8 +78,8 @@ void FinishPageCreate(PageClass* page, HWND window, WindowInfo* info) {
     }
   }
   ShowWindow(window, SW_SHOWNORMAL);
-  // Wine raises neither for a child window; a screen reader learns of the new
-  // page from them.
+  // A screen reader learns of the new page from these; Wine raises neither for
+  // a child window.
   NotifyWinEvent(EVENT_OBJECT_SHOW, window, OBJID_WINDOW, CHILDID_SELF);
   HWND focus = GetFocus();
   if (focus && IsChild(window, focus))

@@ -89,7 +89,8 @@ HWND CreatePageWindow(PageClass* page, HWND parent, const char* errorText);
 // its disabled buttons. Answers the WindowInfo (null when there is none).
 WindowInfo* BeginPageCreate(PageClass* page, HWND window, LPARAM createParams);
 
-// WM_CREATE, last steps: the TabChain in button order, the focus, SW_SHOWNORMAL.
+// WM_CREATE, last steps: the TabChain in button order, the focus, SW_SHOWNORMAL
+// and the show and focus events that tell a screen reader of the new page.
 void FinishPageCreate(PageClass* page, HWND window, WindowInfo* info);
 
 // The WindowInfo of a page window (property windowAtom), or null.
@@ -97,8 +98,8 @@ WindowInfo* PageInfo(HWND page);
 
 // The common messages of every page: WM_CREATE for a page that adds nothing of
 // its own (BeginPageCreate, then FinishPageCreate), WM_PAINT and WM_PRINTCLIENT (the frame and
-// the page's paint hook), WM_GETOBJECT (the page's accessible object), WM_DRAWITEM, WM_COMMAND, WM_MOUSEMOVE, WM_DESTROY;
-// everything else goes to DefWindowProcA.
+// the page's paint hook), WM_GETOBJECT (the page's accessible object), WM_DRAWITEM,
+// WM_COMMAND, WM_MOUSEMOVE, WM_DESTROY; everything else goes to DefWindowProcA.
 LRESULT PageFrameProc(PageClass* page, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Paints the whole page into dc (the frame, the header band, the hook).
