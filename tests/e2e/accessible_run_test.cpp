@@ -22,17 +22,14 @@ void CALLBACK RecordEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, 
   seenEvents.push_back({event, object, child, className, caption});
 }
 
-int Count(DWORD event, const char* className, LONG object, LONG child) {
+// Events of that kind from windows of that class (and caption, when given).
+int Count(DWORD event, const char* className, LONG object, LONG child,
+          const char* caption = nullptr) {
   int n = 0;
   for (const SeenEvent& e : seenEvents)
-    n += e.event == event && e.className == className && e.object == object && e.child == child;
+    n += e.event == event && e.className == className && e.object == object &&
+         e.child == child && (!caption || e.caption == caption);
   return n;
-}
-
-bool Seen(DWORD event, const char* className, const char* caption) {
-  for (const SeenEvent& e : seenEvents)
-    if (e.event == event && e.className == className && e.caption == caption) return true;
-  return false;
 }
 
 bool ModuleLoaded(HANDLE process, const char* name) {
@@ -98,6 +95,7 @@ TEST_F(AccessibleRun, APassIsAnnouncedOnChangesOnlyAndEachPageOnArrival) {
 
   const int copies = static_cast<int>(LoggedPaths().size());
   ASSERT_EQ(3, copies) << "each style once, to the Studio installation's own folder";
+  // The page's third child is the status, its fourth the bar (as the pages' table reads them).
   int values = Count(EVENT_OBJECT_VALUECHANGE, "step7WindowClass", OBJID_CLIENT, 4);
   int names = Count(EVENT_OBJECT_NAMECHANGE, "step7WindowClass", OBJID_CLIENT, 3);
   EXPECT_GE(values, 1) << "the bar's percentage";
@@ -107,8 +105,10 @@ TEST_F(AccessibleRun, APassIsAnnouncedOnChangesOnlyAndEachPageOnArrival) {
   for (const char* page : {"step2WindowClass", "step6WindowClass", "step7WindowClass",
                            "step8WindowClass"})
     EXPECT_EQ(1, Count(EVENT_OBJECT_SHOW, page, OBJID_WINDOW, CHILDID_SELF)) << page;
-  for (const char* button : {"I Agree", "Install Now", "Close"})
-    EXPECT_TRUE(Seen(EVENT_OBJECT_FOCUS, "Button", button)) << button;
+  for (const char* button : {"I Agree", "Install Now", "Close"}) {
+    EXPECT_EQ(1, Count(EVENT_OBJECT_FOCUS, "Button", OBJID_CLIENT, CHILDID_SELF, button))
+        << button;
+  }
   ASSERT_TRUE(run.Click(complete, "Close"));
   ExpectExitZero(run, "Close on the complete page");
 }
