@@ -91,7 +91,7 @@ int RunInstaller(HINSTANCE instance) {
   OpenRequestedRunLog(commandLine);
   if (commandLine.usage || commandLine.unknown) {
     RunLogLine("%s", kTextSwitches);
-    if (!silentRun) MessageBoxA(nullptr, kTextSwitches, kCaptionUsage, MB_OK);
+    if (!silentRun) MessageBoxA(nullptr, kTextSwitches, kTextInstallerTitle, MB_OK);
     return CloseRunLog(kExitNotStarted);
   }
 

@@ -28,6 +28,7 @@ struct InstallerState {
   int32_t userDataOnlyCount;
   int32_t eligibleCount;
   COLORREF faceTintColor;
+  int32_t highContrast;                 // SPI_GETHIGHCONTRAST: the tints give way to system colours
 };
 
 // Allocated once at start and never released: the installer worker may still be

@@ -49,6 +49,8 @@ constexpr char kMessageInstallFiles[] =
     "The installer was unable to install the required files. (4118)";
 constexpr char kMessageLogRecord[] =
     "The installer was unable to record the installed files. (4120)";
+constexpr char kMessageLogOpen[] =
+    "The installer was unable to open the log of installed files. (4121)";
 constexpr char kMessageStopped[] =
     "The installation was stopped before it was complete. (4130)";
 constexpr char kMessageCreateFolder[] = "The installer was unable to create the folder %s. (4963)";
@@ -99,8 +101,8 @@ constexpr char kTextUsage[] =
     "window in Zentaro.\n\nFor more information, click < Help > below.";
 constexpr char kTextNotInstalled[] = "%s was not installed.";
 
-// The usage of the switches (/? or an unknown switch).
-constexpr char kCaptionUsage[] = "Vantrel Installer";
+// The usage of the switches (/? or an unknown switch), in a box captioned
+// kTextInstallerTitle.
 constexpr char kTextSwitches[] =
     "Usage: setup.exe [/S] [/LOG=<file>] [/?]\n\n"
     "/S\tsilent: no window and no message box\n"

@@ -227,7 +227,10 @@ bool TimeReplacementSteps(const CopyScene& scene, int files, uint64_t runBytes,
       !FlushFiles(scene.bareFolder))
     return false;
   static std::vector<char> buffer(1 << 20);
-  std::string part = scene.bareFolder + "\\~vtcopy$.tmp";
+  // Where the program makes its part file: a folder of its own in the destination's.
+  std::string partFolder = scene.bareFolder + "\\.vtcopy$";
+  if (!MakeFolder(partFolder)) return false;
+  std::string part = partFolder + "\\~vtcopy$.tmp";
   if (!SettleBeforeRun(scene.root, runBytes)) return false;
   for (const std::string& name : names)
     if (!ReplaceStepByStep(scene.source + "\\" + name, scene.bareFolder + "\\" + name, part,

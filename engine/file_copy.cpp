@@ -12,9 +12,17 @@
 static constexpr DWORD kCopyChunk = 1 << 20;
 static char* copyBuffer = nullptr;
 
-// The copy of a file that exists is made under this name in the same folder and
-// then moved over it, so that the file stays whole until the copy is.
+// The copy of a file that exists is made in a folder of its own inside the
+// destination's folder and then moved over it, so that the file stays whole
+// until the copy is. A name beginning with "." is never a destination's (the
+// folder copy passes such names over), and the folder copy is flat, so neither
+// name can be a file the pass installs.
+static constexpr char kPartFolderName[] = ".vtcopy$";
 static constexpr char kPartName[] = "~vtcopy$.tmp";
+
+// The folder whose part folder was removed last, for RemovePartFolderBeside;
+// emptied by every replacement, which may make a part folder again.
+static char clearedFolder[kNameSize];
 
 static bool CopyBytes(HANDLE from, HANDLE to) {
   if (!copyBuffer) copyBuffer = static_cast<char*>(malloc(kCopyChunk));
@@ -49,20 +57,61 @@ static bool FillNewFile(HANDLE file, const char* path, HANDLE source) {
   return ok;
 }
 
-// The part name beside destination; false when it does not fit.
-static bool PartPathFor(const char* destination, char* part, size_t size) {
-  if (!TextCopy(part, size, destination)) return false;
-  char* slash = strrchr(part, '\\');
-  if (slash) slash[1] = '\0';
-  return TextAppend(part, size, kPartName);
+// folder\.vtcopy$, and with withPart its part file; false when it does not fit.
+static bool PartPathIn(const char* folder, bool withPart, char* path, size_t size) {
+  return TextFormat(path, size, "%s\\%s%s%s", folder, kPartFolderName, withPart ? "\\" : "",
+                    withPart ? kPartName : "");
+}
+
+// The folder part of path (everything before its last backslash); false when
+// there is none or it does not fit.
+static bool FolderOf(const char* path, char* folder, size_t size) {
+  const char* slash = strrchr(path, '\\');
+  if (!slash || static_cast<size_t>(slash - path) >= size) return false;
+  memcpy(folder, path, slash - path);
+  folder[slash - path] = '\0';
+  return true;
+}
+
+void RemovePartFolder(const char* folder) {
+  char path[kNameSize];
+  if (!PartPathIn(folder, false, path, sizeof path)) return;
+  if (RemoveDirectoryA(path)) return;  // empty or absent (most often), one call does
+  char part[kNameSize];
+  if (!PartPathIn(folder, true, part, sizeof part)) return;
+  // Only the part's own name: whatever else someone put there is not ours to delete.
+  if (DeleteFileA(part)) RemoveDirectoryA(path);
+}
+
+void RemovePartFolderBeside(const char* path) {
+  char folder[kNameSize];
+  if (!FolderOf(path, folder, sizeof folder) || _stricmp(folder, clearedFolder) == 0) return;
+  RemovePartFolder(folder);
+  TextCopy(clearedFolder, folder);
 }
 
 static bool ReplaceExistingFile(HANDLE source, const char* destination) {
+  // The platform's copy refuses these; the move below would not (nor, for root,
+  // would anything under Wine), so the refusal is made here.
+  DWORD attributes = GetFileAttributesA(destination);
+  if (attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN))) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  char folder[kNameSize];
+  char partFolder[kNameSize];
   char part[kNameSize];
-  if (!PartPathFor(destination, part, sizeof part)) {
+  if (!FolderOf(destination, folder, sizeof folder) ||
+      !PartPathIn(folder, false, partFolder, sizeof partFolder) ||
+      !PartPathIn(folder, true, part, sizeof part)) {
     SetLastError(ERROR_FILENAME_EXCED_RANGE);
     return false;
   }
+  // Already there from an earlier replacement of the same folder copy, or left
+  // by a killed run (its part is simply written over).
+  CreateDirectoryA(partFolder, nullptr);
+  clearedFolder[0] = '\0';
   HANDLE file = CreateFileA(part, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                             nullptr);
   if (file == INVALID_HANDLE_VALUE || !FillNewFile(file, part, source)) return false;

@@ -3,7 +3,24 @@
 // that did not exist is absent again, a file that existed keeps every byte.
 // A copy that succeeds is a plain file (FILE_ATTRIBUTE_NORMAL only) with the
 // source's last write time.
+//
+// A file that exists is replaced through a part file in a folder of its own
+// inside the destination's folder (".vtcopy$\~vtcopy$.tmp"), moved over the
+// file when whole. The folder copy removes that folder when it ends; a killed
+// run leaves it behind, for the next folder copy, a rollback or the
+// uninstaller to remove.
 
 // Copies source to destination, replacing an existing file unless mustBeNew.
+// An existing destination that is read-only or hidden is refused, as the
+// platform's copy refuses it: false with ERROR_ACCESS_DENIED, the file as it was.
 // True when the destination now holds the whole copy.
 bool CopyFileWhole(const char* source, const char* destination, bool mustBeNew);
+
+// Removes the part folder from folder (no trailing backslash) with the part
+// file in it; anything else in that folder keeps it.
+void RemovePartFolder(const char* folder);
+
+// RemovePartFolder for the folder holding path, unless that folder was the last
+// one cleared and nothing has been replaced since: the lines of a log, grouped
+// by folder, then cost one removal per folder.
+void RemovePartFolderBeside(const char* path);

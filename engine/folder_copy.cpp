@@ -101,6 +101,34 @@ static bool ComposePaths(const char* source, const char* destination, const char
          strlen(destinationPath) <= kLoggablePathLength;
 }
 
+// Handles every listed entry of source. Null when all were handled, else the
+// failure message of the entry that ended the copy.
+static const char* HandleListing(HANDLE listing, WIN32_FIND_DATAA* entry, const char* source,
+                                 const char* destination, const char* label, bool copying) {
+  do {
+    const char* name = entry->cFileName;
+    if (name[0] == '.') continue;
+    if (copying && stopRequested.load()) return kMessageStopped;
+
+    char destinationName[MAX_PATH];
+    char displayName[MAX_PATH];
+    MakeDestinationName(name, destinationName, sizeof destinationName);
+    MakeDisplayName(destinationName, displayName, sizeof displayName);
+    SetStatusText(kTextStatusLine, label, displayName);
+    itemCount.fetch_add(1);
+
+    char sourcePath[kNameSize];
+    char destinationPath[kNameSize];
+    int installed = ComposePaths(source, destination, name, destinationName, sourcePath,
+                                 destinationPath)
+                        ? InstallFile(name, sourcePath, destinationPath, FALSE)
+                        : 0;
+    if (installed == kRecordNotWritten) return kMessageLogRecord;
+    if (installed != 1) return kMessageInstallFiles;
+  } while (FindNextFileA(listing, entry));
+  return nullptr;
+}
+
 int CopyFolderContents(const char* source, const char* destination, const char* label) {
   if (!destination || !destination[0] || !source || !source[0]) {
     Trace("FAILED: CopyFolderContents did not get a source or destination folder");
@@ -124,38 +152,17 @@ int CopyFolderContents(const char* source, const char* destination, const char* 
   }
   WIN32_FIND_DATAA entry;
   HANDLE listing = FindFirstFileA(pattern, &entry);
-  if (listing == INVALID_HANDLE_VALUE) return 1;  // no source folder: nothing to install
-
-  do {
-    const char* name = entry.cFileName;
-    if (name[0] == '.') continue;
-    if (copying && stopRequested.load()) {
-      FindClose(listing);
-      UnwindInstaller("%s", kMessageStopped);
-      return 0;
-    }
-
-    char destinationName[MAX_PATH];
-    char displayName[MAX_PATH];
-    MakeDestinationName(name, destinationName, sizeof destinationName);
-    MakeDisplayName(destinationName, displayName, sizeof displayName);
-    SetStatusText(kTextStatusLine, label, displayName);
-    itemCount.fetch_add(1);
-
-    char sourcePath[kNameSize];
-    char destinationPath[kNameSize];
-    int installed = ComposePaths(source, destination, name, destinationName, sourcePath,
-                                 destinationPath)
-                        ? InstallFile(name, sourcePath, destinationPath, FALSE)
-                        : 0;
-    if (installed != 1) {
-      FindClose(listing);
-      UnwindInstaller("%s", installed == kRecordNotWritten ? kMessageLogRecord
-                                                           : kMessageInstallFiles);
-      return 0;
-    }
-  } while (FindNextFileA(listing, &entry));
-
-  FindClose(listing);
+  const char* failure = nullptr;  // and none without a source folder: nothing to install
+  if (listing != INVALID_HANDLE_VALUE) {
+    failure = HandleListing(listing, &entry, source, destination, label, copying);
+    FindClose(listing);
+  }
+  // The part folder of this copy's replacements goes with it, and so does one
+  // that a killed run left here.
+  if (copying) RemovePartFolder(destination);
+  if (failure) {
+    UnwindInstaller("%s", failure);
+    return 0;
+  }
   return 1;
 }

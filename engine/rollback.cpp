@@ -10,6 +10,7 @@
 #include "base/report.h"
 #include "base/text.h"
 #include "base/texts.h"
+#include "engine/file_copy.h"
 #include "engine/install_log.h"
 #include "engine/pass_state.h"
 
@@ -32,6 +33,7 @@ static void UndoLogLine(const char* line, void*) {
   if (!LogLinePath(line, installerState->destinationFolder, path, sizeof path)) return;
   // INVALID_FILE_ATTRIBUTES has the directory bit too: a vanished path goes to
   // RemoveDirectoryA, which fails quietly.
+  RemovePartFolderBeside(path);  // a killed run's, which no line names
   if (GetFileAttributesA(path) & FILE_ATTRIBUTE_DIRECTORY)
     RemoveDirectoryA(path);
   else

@@ -94,6 +94,8 @@ void RunInstallerWorker() {
   installLogFile = InstallLogPath(logPath, sizeof logPath) ? OpenInstallLog(logPath) : nullptr;
   if (!installLogFile) {
     DWORD openError = GetLastError();
+    // Before workerDone: the error page and a silent run's log show it.
+    TextCopy(failureMessage, kMessageLogOpen);
     EndPass(true);
     SetLastError(openError);  // the report carries the open's system text
     ReportError("%s", kTextLogUnwritable);

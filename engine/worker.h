@@ -48,7 +48,8 @@ void WaitForInstallerWorker();
 int EndInstallerWorker();
 
 // The thread body: opens the log, runs the studio pass and, unless it failed, the
-// home pass, closes the log and sets workerDone.
+// home pass, closes the log and sets workerDone. A log that cannot be opened
+// ends the pass failed with its own message (4121), and is reported.
 void RunInstallerWorker();
 
 // Hands sourceFolder\<sourceFolderName> to every destination the installations

@@ -3,11 +3,15 @@
 #include "base/text.h"
 #include "base/texts.h"
 #include "pages/pages.h"
+#include "shell/dpi.h"
 #include "shell/page_frame.h"
 #include "shell/paint.h"
 
-constexpr int kPictureWidth = 184;
-constexpr int kPictureHeight = 125;
+// The page at 96 DPI.
+constexpr RECT kDoneLine = {0, 86, kFarEdge, 110};
+constexpr RECT kPicture = {30, 130, 30 + 184, 130 + 125};  // in a sunken box one pixel wider
+constexpr RECT kUsingTitle = {240, 130, kFarEdge - 30, 190};
+constexpr RECT kUsageText = {240, 156, kFarEdge - 30, kFarEdge - 46};
 
 // The side picture, from the page's creation to its destruction.
 static HBITMAP completePicture = nullptr;
@@ -36,40 +40,46 @@ constexpr UINT kDoneFormat = DT_NOPREFIX | DT_SINGLELINE | DT_CENTER;
 constexpr UINT kUsingFormat = DT_NOPREFIX;
 constexpr UINT kUsageFormat = DT_NOPREFIX | DT_WORDBREAK;
 
-static RECT DoneRect(const RECT& client) { return RECT{0, 86, client.right, 110}; }
-static RECT UsingRect(const RECT& client) { return RECT{240, 130, client.right - 30, 190}; }
-static RECT UsageRect(const RECT& client) {
-  return RECT{240, 156, client.right - 30, client.bottom - 46};
+static RECT DoneRect(HWND page, const RECT& client) {
+  return LayoutPlace(page, client, kDoneLine);
+}
+static RECT UsingRect(HWND page, const RECT& client) {
+  return LayoutPlace(page, client, kUsingTitle);
+}
+static RECT UsageRect(HWND page, const RECT& client) {
+  return LayoutPlace(page, client, kUsageText);
 }
 
 // A missing picture is not reported: the box and the texts are drawn without it.
-static void PaintComplete(HWND, HDC dc, WindowInfo*, const RECT& client) {
+static void PaintComplete(HWND page, HDC dc, WindowInfo*, const RECT& client) {
   char line[kNameSize];
   SelectObject(dc, installerState->titleFont);
   TextFormat(line, sizeof line, kTextInstalled, installerState->programName);
-  RECT doneRect = DoneRect(client);
+  RECT doneRect = DoneRect(page, client);
   DrawTextA(dc, line, -1, &doneRect, kDoneFormat);
 
-  DrawPicture(dc, completePicture, 30, 130, kPictureWidth, kPictureHeight);
-  DrawSunkenBox(dc, RECT{29, 129, 214, 255});
+  RECT picture = LayoutPlace(page, client, kPicture);
+  DrawPicture(dc, completePicture, picture, WindowDpi(page));
+  DrawSunkenBox(dc, RECT{picture.left - 1, picture.top - 1, picture.right, picture.bottom});
 
   SelectObject(dc, installerState->strongFont);
   TextFormat(line, sizeof line, kTextUsingTitle, installerState->programName);
-  RECT usingRect = UsingRect(client);
+  RECT usingRect = UsingRect(page, client);
   DrawTextA(dc, line, -1, &usingRect, kUsingFormat);
   SelectObject(dc, installerState->textFont);
-  RECT usageRect = UsageRect(client);
+  RECT usageRect = UsageRect(page, client);
   DrawTextA(dc, kTextUsage, -1, &usageRect, kUsageFormat);
 }
 
 // The picture in its box is decoration.
-static void DescribeComplete(HWND, WindowInfo*, const RECT& client, PageItems* items) {
+static void DescribeComplete(HWND page, WindowInfo*, const RECT& client, PageItems* items) {
   char line[kNameSize];
   TextFormat(line, sizeof line, kTextInstalled, installerState->programName);
-  AddPageText(items, line, DoneRect(client), kDoneFormat, installerState->titleFont);
+  AddPageText(items, line, DoneRect(page, client), kDoneFormat, installerState->titleFont);
   TextFormat(line, sizeof line, kTextUsingTitle, installerState->programName);
-  AddPageText(items, line, UsingRect(client), kUsingFormat, installerState->strongFont);
-  AddPageText(items, kTextUsage, UsageRect(client), kUsageFormat, installerState->textFont);
+  AddPageText(items, line, UsingRect(page, client), kUsingFormat, installerState->strongFont);
+  AddPageText(items, kTextUsage, UsageRect(page, client), kUsageFormat,
+              installerState->textFont);
 }
 
 static LRESULT CALLBACK CompletePageProc(HWND window, UINT message, WPARAM wParam,

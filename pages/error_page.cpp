@@ -3,9 +3,13 @@
 #include "base/text.h"
 #include "base/texts.h"
 #include "pages/pages.h"
+#include "shell/dpi.h"
 #include "shell/page_frame.h"
+#include "shell/paint.h"
 
-constexpr COLORREF kProblemColour = RGB(176, 6, 6);
+// The page at 96 DPI.
+constexpr RECT kProblemLine = {0, 140, kFarEdge, 164};
+constexpr RECT kMessage = {0, 164, kFarEdge, 224};
 
 static LRESULT CALLBACK ErrorPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static void PaintError(HWND page, HDC dc, WindowInfo* info, const RECT& client);
@@ -29,29 +33,33 @@ HWND CreateErrorPage(HWND parent, const char* message) {
 constexpr UINT kLineFormat = DT_NOPREFIX | DT_SINGLELINE | DT_CENTER;
 constexpr UINT kMessageFormat = DT_NOPREFIX | DT_WORDBREAK | DT_CENTER;
 
-static RECT LineRect(const RECT& client) { return RECT{0, 140, client.right, 164}; }
-static RECT MessageRect(const RECT& client) { return RECT{0, 164, client.right, 224}; }
+static RECT LineRect(HWND page, const RECT& client) {
+  return LayoutPlace(page, client, kProblemLine);
+}
+static RECT MessageRect(HWND page, const RECT& client) {
+  return LayoutPlace(page, client, kMessage);
+}
 
-static void PaintError(HWND, HDC dc, WindowInfo* info, const RECT& client) {
+static void PaintError(HWND page, HDC dc, WindowInfo* info, const RECT& client) {
   SelectObject(dc, installerState->titleFont);
-  SetTextColor(dc, kProblemColour);
+  SetTextColor(dc, TintColour(Tint::kProblem));
   char line[kNameSize];
   TextFormat(line, sizeof line, kTextNotInstalled, installerState->programName);
-  RECT lineRect = LineRect(client);
+  RECT lineRect = LineRect(page, client);
   DrawTextA(dc, line, -1, &lineRect, kLineFormat);
 
   SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
   SelectObject(dc, installerState->textFont);
-  RECT textRect = MessageRect(client);
+  RECT textRect = MessageRect(page, client);
   if (info) DrawTextA(dc, info->errorText, -1, &textRect, kMessageFormat);
 }
 
-static void DescribeError(HWND, WindowInfo* info, const RECT& client, PageItems* items) {
+static void DescribeError(HWND page, WindowInfo* info, const RECT& client, PageItems* items) {
   char line[kNameSize];
   TextFormat(line, sizeof line, kTextNotInstalled, installerState->programName);
-  AddPageText(items, line, LineRect(client), kLineFormat, installerState->titleFont);
+  AddPageText(items, line, LineRect(page, client), kLineFormat, installerState->titleFont);
   if (info)
-    AddPageText(items, info->errorText, MessageRect(client), kMessageFormat,
+    AddPageText(items, info->errorText, MessageRect(page, client), kMessageFormat,
                 installerState->textFont);
 }
 

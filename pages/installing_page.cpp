@@ -10,12 +10,19 @@
 #include "base/texts.h"
 #include "engine/worker.h"
 #include "pages/pages.h"
+#include "pages/pass_timer.h"
+#include "shell/dpi.h"
 #include "shell/installer_window.h"
 #include "shell/page_frame.h"
 #include "shell/paint.h"
 
-constexpr COLORREF kFilledTop = RGB(202, 255, 202);
-constexpr COLORREF kFilledBottom = RGB(28, 154, 28);
+// The page at 96 DPI: the status line, the bar (inside its one-pixel frame),
+// the counter line, the note, and the band that the timer repaints.
+constexpr RECT kStatusLine = {80, 100, kFarEdge, 130};
+constexpr RECT kBar = {80, 140, kFarEdge - 80, 156};
+constexpr RECT kCounterLine = {80, 160, kFarEdge, 180};
+constexpr RECT kNote = {20, 197, kFarEdge - 20, kFarEdge - 45};
+constexpr RECT kRepaintBand = {0, 62, kFarEdge, 220};
 
 static LRESULT CALLBACK InstallingPageProc(HWND window, UINT message, WPARAM wParam,
                                            LPARAM lParam);
@@ -63,16 +70,23 @@ bool FormatCounterLine(char* out, size_t size, int item, int count) {
                     ProgressPercent(item, count));
 }
 
-RECT ProgressFrameRect(const RECT& client) { return RECT{79, 139, client.right - 79, 157}; }
+// The bar's place at the page's DPI with its one-device-pixel frame around it.
+RECT ProgressFrameRect(HWND page, const RECT& client) {
+  const RECT bar = LayoutPlace(page, client, kBar);
+  return RECT{bar.left - 1, bar.top - 1, bar.right + 1, bar.bottom + 1};
+}
 
-void PaintProgressBar(HDC dc, const RECT& client, int item, int count) {
-  const LONG r = client.right;
-  const LONG w = ProgressFill(r - 160, item, count);
-  FillGradientRect(dc, RECT{80, 140, 80 + w, 156}, kFilledTop, kFilledBottom, 0);
-  FillSolidRect(dc, RECT{79 + w, 140, 80 + w, 156}, kFilledTop);
-  FillGradientRect(dc, RECT{80 + w, 140, r - 80, 156}, GetSysColor(COLOR_BTNFACE),
-                   installerState->faceTintColor, 0);
-  DrawThickFrame(dc, ProgressFrameRect(client), 1, GetSysColor(COLOR_BTNSHADOW));
+void PaintProgressBar(HWND page, HDC dc, const RECT& client, int item, int count) {
+  const RECT bar = LayoutPlace(page, client, kBar);
+  const LONG l = bar.left, t = bar.top, r = bar.right, b = bar.bottom;
+  const LONG w = ProgressFill(r - l, item, count);
+  const COLORREF top = TintColour(Tint::kBarFilledTop);
+  FillGradientRect(dc, RECT{l, t, l + w, b}, top, TintColour(Tint::kBarFilledBottom), 0);
+  FillSolidRect(dc, RECT{l - 1 + w, t, l + w, b}, top);
+  const COLORREF empty = TintColour(Tint::kBarEmpty);
+  FillGradientRect(dc, RECT{l + w, t, r, b},
+                   installerState->highContrast ? empty : GetSysColor(COLOR_BTNFACE), empty, 0);
+  DrawThickFrame(dc, ProgressFrameRect(page, client), 1, GetSysColor(COLOR_BTNSHADOW));
 }
 
 static LRESULT OnCreate(HWND window, LPARAM lParam) {
@@ -80,9 +94,9 @@ static LRESULT OnCreate(HWND window, LPARAM lParam) {
   PrepareCopyingPass();  // before the first tick can look at workerDone
   announcedPercent = 0;  // the page shows 0% and the status left by the counting pass
   CopyStatusText(announcedStatus, sizeof announcedStatus);
-  SetTimer(window, kPassTimer, kPassTimerMs, nullptr);
+  bool ticking = StartPassTimer(window);
   FinishPageCreate(&installingPage, window, info);
-  StartInstallerWorker();
+  if (ticking) StartInstallerWorker();
   return 0;
 }
 
@@ -104,7 +118,7 @@ static void AnnounceChanges(HWND window) {
 static void OnTimer(HWND window) {
   RECT client;
   GetClientRect(window, &client);
-  RECT band = {client.left, 62, client.right, 220};
+  RECT band = LayoutPlace(window, client, kRepaintBand);
   InvalidateRect(window, &band, FALSE);
   AnnounceChanges(window);
   if (!workerDone.load(std::memory_order_acquire)) return;
@@ -118,22 +132,24 @@ static void OnTimer(HWND window) {
 constexpr UINT kLineFormat = DT_NOPREFIX;
 constexpr UINT kNoteFormat = DT_WORDBREAK | DT_NOPREFIX;
 
-static RECT StatusRect(const RECT& client) { return RECT{80, 100, client.right, 130}; }
-static RECT CounterRect(const RECT& client) { return RECT{80, 160, client.right, 180}; }
-static RECT NoteRect(const RECT& client) {
-  return RECT{client.left + 20, 197, client.right - 20, client.bottom - 45};
+static RECT StatusRect(HWND page, const RECT& client) {
+  return LayoutPlace(page, client, kStatusLine);
 }
+static RECT CounterRect(HWND page, const RECT& client) {
+  return LayoutPlace(page, client, kCounterLine);
+}
+static RECT NoteRect(HWND page, const RECT& client) { return LayoutPlace(page, client, kNote); }
 
 // Each text is drawn opaque on the face colour over its own cleared rectangle,
 // so that the repaints every 10 ms leave no remains of the previous file.
-static void PaintInstalling(HWND, HDC dc, WindowInfo*, const RECT& client) {
+static void PaintInstalling(HWND page, HDC dc, WindowInfo*, const RECT& client) {
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
   SetBkMode(dc, OPAQUE);
   SetBkColor(dc, face);
 
   char status[kStatusTextSize];
   CopyStatusText(status, sizeof status);
-  RECT statusRect = StatusRect(client);
+  RECT statusRect = StatusRect(page, client);
   FillSolidRect(dc, statusRect, face);
   DrawTextA(dc, status, -1, &statusRect, kLineFormat);
 
@@ -141,30 +157,30 @@ static void PaintInstalling(HWND, HDC dc, WindowInfo*, const RECT& client) {
   const int count = installerState->fileCount;
   char counter[kNameSize];
   FormatCounterLine(counter, sizeof counter, item, count);
-  RECT counterRect = CounterRect(client);
+  RECT counterRect = CounterRect(page, client);
   FillSolidRect(dc, counterRect, face);
   DrawTextA(dc, counter, -1, &counterRect, kLineFormat);
 
-  PaintProgressBar(dc, client, item, count);
+  PaintProgressBar(page, dc, client, item, count);
 
-  RECT noteRect = NoteRect(client);
+  RECT noteRect = NoteRect(page, client);
   DrawTextA(dc, kTextLargeFilesNote, -1, &noteRect, kNoteFormat);
 }
 
 // The status (label and file), the bar read by its percentage, the counter line
 // and the note, as painted.
-static void DescribeInstalling(HWND, WindowInfo*, const RECT& client, PageItems* items) {
+static void DescribeInstalling(HWND page, WindowInfo*, const RECT& client, PageItems* items) {
   HFONT font = installerState->textFont;
   char status[kStatusTextSize];
   CopyStatusText(status, sizeof status);
-  AddPageText(items, status, StatusRect(client), kLineFormat, font);
+  AddPageText(items, status, StatusRect(page, client), kLineFormat, font);
   const int item = itemCount.load();
   const int count = installerState->fileCount;
-  AddPageProgress(items, ProgressPercent(item, count), ProgressFrameRect(client));
+  AddPageProgress(items, ProgressPercent(item, count), ProgressFrameRect(page, client));
   char counter[kNameSize];
   FormatCounterLine(counter, sizeof counter, item, count);
-  AddPageText(items, counter, CounterRect(client), kLineFormat, font);
-  AddPageText(items, kTextLargeFilesNote, NoteRect(client), kNoteFormat, font);
+  AddPageText(items, counter, CounterRect(page, client), kLineFormat, font);
+  AddPageText(items, kTextLargeFilesNote, NoteRect(page, client), kNoteFormat, font);
 }
 
 static LRESULT CALLBACK InstallingPageProc(HWND window, UINT message, WPARAM wParam,

@@ -3,7 +3,10 @@
 #include "base/text.h"
 #include "base/texts.h"
 #include "pages/pages.h"
+#include "shell/dpi.h"
 #include "shell/page_frame.h"
+
+constexpr RECT kReadyText = {0, 120, kFarEdge, 220};  // at 96 DPI
 
 static LRESULT CALLBACK ReadyPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static void PaintReady(HWND page, HDC dc, WindowInfo* info, const RECT& client);
@@ -27,22 +30,24 @@ HWND CreateReadyPage(HWND parent) { return CreatePageWindow(&readyPage, parent, 
 
 constexpr UINT kReadyFormat = DT_CENTER | DT_NOPREFIX;
 
-static RECT ReadyRect(const RECT& client) { return RECT{client.left, 120, client.right, 220}; }
+static RECT ReadyRect(HWND page, const RECT& client) {
+  return LayoutPlace(page, client, kReadyText);
+}
 
 // Centred lines, broken only at the text's own line breaks: a long name is cut
 // at the edges, not wrapped.
-static void PaintReady(HWND, HDC dc, WindowInfo*, const RECT& client) {
+static void PaintReady(HWND page, HDC dc, WindowInfo*, const RECT& client) {
   SelectObject(dc, installerState->strongFont);
   char text[kNameSize];
   TextFormat(text, sizeof text, kTextReady, installerState->programName);
-  RECT textRect = ReadyRect(client);
+  RECT textRect = ReadyRect(page, client);
   DrawTextA(dc, text, -1, &textRect, kReadyFormat);
 }
 
-static void DescribeReady(HWND, WindowInfo*, const RECT& client, PageItems* items) {
+static void DescribeReady(HWND page, WindowInfo*, const RECT& client, PageItems* items) {
   char text[kNameSize];
   TextFormat(text, sizeof text, kTextReady, installerState->programName);
-  AddPageText(items, text, ReadyRect(client), kReadyFormat, installerState->strongFont);
+  AddPageText(items, text, ReadyRect(page, client), kReadyFormat, installerState->strongFont);
 }
 
 static LRESULT CALLBACK ReadyPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -5,8 +5,14 @@
 #include "base/texts.h"
 #include "engine/worker.h"
 #include "pages/pages.h"
+#include "pages/pass_timer.h"
+#include "shell/dpi.h"
 #include "shell/installer_window.h"
 #include "shell/page_frame.h"
+
+// The page at 96 DPI.
+constexpr RECT kWaitLine = {0, 100, kFarEdge, 124};
+constexpr RECT kCalculatingText = {0, 124, kFarEdge, 250};
 
 static LRESULT CALLBACK SpaceCheckPageProc(HWND window, UINT message, WPARAM wParam,
                                            LPARAM lParam);
@@ -34,10 +40,10 @@ HWND CreateSpaceCheckPage(HWND parent) {
 static LRESULT OnCreate(HWND window, LPARAM lParam) {
   WindowInfo* info = BeginPageCreate(&spaceCheckPage, window, lParam);
   PrepareCountingPass();  // before the first tick can look at workerDone
-  SetTimer(window, kPassTimer, kPassTimerMs, nullptr);
+  bool ticking = StartPassTimer(window);
   FinishPageCreate(&spaceCheckPage, window, info);
   UpdateWindow(window);  // "Please Wait" is on the screen before the pass starts
-  StartInstallerWorker();
+  if (ticking) StartInstallerWorker();
   return 0;
 }
 
@@ -62,23 +68,26 @@ static void Decide(HWND window) {
 constexpr UINT kWaitFormat = DT_CENTER | DT_SINGLELINE | DT_NOPREFIX;
 constexpr UINT kCalculatingFormat = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX;
 
-static RECT WaitRect(const RECT& client) { return RECT{client.left, 100, client.right, 124}; }
-static RECT CalculatingRect(const RECT& client) {
-  return RECT{client.left, 124, client.right, 250};
+static RECT WaitRect(HWND page, const RECT& client) {
+  return LayoutPlace(page, client, kWaitLine);
+}
+static RECT CalculatingRect(HWND page, const RECT& client) {
+  return LayoutPlace(page, client, kCalculatingText);
 }
 
-static void PaintSpaceCheck(HWND, HDC dc, WindowInfo*, const RECT& client) {
+static void PaintSpaceCheck(HWND page, HDC dc, WindowInfo*, const RECT& client) {
   SelectObject(dc, installerState->titleFont);
-  RECT waitRect = WaitRect(client);
+  RECT waitRect = WaitRect(page, client);
   DrawTextA(dc, kTextPleaseWait, -1, &waitRect, kWaitFormat);
   SelectObject(dc, installerState->textFont);
-  RECT textRect = CalculatingRect(client);
+  RECT textRect = CalculatingRect(page, client);
   DrawTextA(dc, kTextCalculating, -1, &textRect, kCalculatingFormat);
 }
 
-static void DescribeSpaceCheck(HWND, WindowInfo*, const RECT& client, PageItems* items) {
-  AddPageText(items, kTextPleaseWait, WaitRect(client), kWaitFormat, installerState->titleFont);
-  AddPageText(items, kTextCalculating, CalculatingRect(client), kCalculatingFormat,
+static void DescribeSpaceCheck(HWND page, WindowInfo*, const RECT& client, PageItems* items) {
+  AddPageText(items, kTextPleaseWait, WaitRect(page, client), kWaitFormat,
+              installerState->titleFont);
+  AddPageText(items, kTextCalculating, CalculatingRect(page, client), kCalculatingFormat,
               installerState->textFont);
 }
 

@@ -6,8 +6,13 @@
 #include "base/text.h"
 #include "base/texts.h"
 #include "pages/pages.h"
+#include "shell/dpi.h"
 #include "shell/page_frame.h"
 #include "shell/paint.h"
+
+// The page at 96 DPI.
+constexpr RECT kTermsBox = {20, 80, kFarEdge - 20, kFarEdge - 65};
+constexpr RECT kAgreementLine = {20, kFarEdge - 55, kFarEdge - 20, kFarEdge - 35};
 
 constexpr DWORD kTermsBytes = 40000;  // the most of license.txt that is shown
 constexpr DWORD kTermsBoxStyle =
@@ -38,8 +43,10 @@ static void ReadTerms(char* text) {
   text[0] = '\0';
   char path[kNameSize];
   TextFormat(path, sizeof path, "%s\\license.txt", installerState->sourceFolder);
-  HANDLE file = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                            nullptr);
+  // Shared: another program reading the terms, or an editor holding them open,
+  // must not leave the box empty.
+  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     Trace("Failed to license load file (ok if not a production build)");
     return;
@@ -58,8 +65,9 @@ static LRESULT OnCreate(HWND window, LPARAM lParam) {
   }
   RECT client;
   GetClientRect(window, &client);
-  info->termsBox = CreateWindowExA(0, "RichEdit", nullptr, kTermsBoxStyle, 20, 80,
-                                   client.right - 40, client.bottom - 145, window, nullptr,
+  RECT box = LayoutPlace(window, client, kTermsBox);
+  info->termsBox = CreateWindowExA(0, "RichEdit", nullptr, kTermsBoxStyle, box.left, box.top,
+                                   box.right - box.left, box.bottom - box.top, window, nullptr,
                                    installerState->instance, nullptr);
   if (info->termsBox) {
     SendMessageA(info->termsBox, WM_SETFONT, reinterpret_cast<WPARAM>(installerState->textFont),
@@ -75,27 +83,40 @@ static LRESULT OnCreate(HWND window, LPARAM lParam) {
   return 0;
 }
 
-constexpr UINT kAgreementFormat = DT_SINGLELINE | DT_NOPREFIX;
-
-static RECT AgreementRect(const RECT& client) {
-  return RECT{20, client.bottom - 55, client.right - 20, client.bottom - 35};
+// Another size or DPI: the box to its place, with the font of now.
+static void LayOutTermsBox(HWND window) {
+  WindowInfo* info = PageInfo(window);
+  if (!info || !info->termsBox) return;
+  RECT client;
+  GetClientRect(window, &client);
+  RECT box = LayoutPlace(window, client, kTermsBox);
+  MoveWindow(info->termsBox, box.left, box.top, box.right - box.left, box.bottom - box.top, TRUE);
+  SendMessageA(info->termsBox, WM_SETFONT, reinterpret_cast<WPARAM>(installerState->textFont),
+               TRUE);
 }
 
-static void PaintTerms(HWND, HDC dc, WindowInfo* info, const RECT& client) {
+constexpr UINT kAgreementFormat = DT_SINGLELINE | DT_NOPREFIX;
+
+static RECT AgreementRect(HWND page, const RECT& client) {
+  return LayoutPlace(page, client, kAgreementLine);
+}
+
+static void PaintTerms(HWND page, HDC dc, WindowInfo* info, const RECT& client) {
   if (info && info->termsBox) DrawControlFrame(dc, info->termsBox);
   SelectObject(dc, installerState->strongFont);
-  RECT agreeRect = AgreementRect(client);
+  RECT agreeRect = AgreementRect(page, client);
   DrawTextA(dc, kTextAgreement, -1, &agreeRect, kAgreementFormat);
 }
 
 // The terms box is the system's rich-edit control, read by its own object.
-static void DescribeTerms(HWND, WindowInfo* info, const RECT& client, PageItems* items) {
+static void DescribeTerms(HWND page, WindowInfo* info, const RECT& client, PageItems* items) {
   if (info) AddPageWindow(items, info->termsBox);
-  AddPageText(items, kTextAgreement, AgreementRect(client), kAgreementFormat,
+  AddPageText(items, kTextAgreement, AgreementRect(page, client), kAgreementFormat,
               installerState->strongFont);
 }
 
 static LRESULT CALLBACK TermsPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CREATE) return OnCreate(window, lParam);
+  if (message == WM_SIZE) LayOutTermsBox(window);  // and the frame's button row
   return PageFrameProc(&termsPage, window, message, wParam, lParam);
 }

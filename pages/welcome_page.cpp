@@ -4,13 +4,18 @@
 #include "base/text.h"
 #include "base/texts.h"
 #include "pages/pages.h"
+#include "shell/dpi.h"
 #include "shell/page_frame.h"
 #include "shell/paint.h"
 
 static HBITMAP welcomeBitmap = nullptr;
 
 constexpr int kTextFlags = DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX;
-constexpr COLORREF kInvitationColour = RGB(28, 28, 28);
+
+// The page at 96 DPI: the picture above the rule, the two texts at its lower right.
+constexpr RECT kPicture = {0, 0, kFarEdge, kFarEdge - 34};
+constexpr RECT kVolumeName = {0, 210, kFarEdge - 20, 240};
+constexpr RECT kInvitation = {0, 230, kFarEdge - 20, 260};
 
 static LRESULT CALLBACK WelcomePageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static void PaintWelcome(HWND page, HDC dc, WindowInfo* info, const RECT& client);
@@ -39,32 +44,40 @@ static LRESULT OnCreate(HWND window, LPARAM lParam) {
   return 0;
 }
 
-static RECT VolumeRect(const RECT& client) { return RECT{0, 210, client.right - 20, 240}; }
-static RECT InvitationRect(const RECT& client) { return RECT{0, 230, client.right - 20, 260}; }
+static RECT VolumeRect(HWND page, const RECT& client) {
+  return LayoutPlace(page, client, kVolumeName);
+}
+static RECT InvitationRect(HWND page, const RECT& client) {
+  return LayoutPlace(page, client, kInvitation);
+}
 
 // Without the picture the page face shows through and the texts stay readable.
-static void PaintWelcome(HWND, HDC dc, WindowInfo*, const RECT& client) {
-  const LONG w = client.right, h = client.bottom;
-  if (!DrawPicture(dc, welcomeBitmap, 0, 0, w, h - 34)) {
+// Under high contrast the user's window colour stands in for the picture.
+static void PaintWelcome(HWND page, HDC dc, WindowInfo*, const RECT& client) {
+  RECT picture = LayoutPlace(page, client, kPicture);
+  if (installerState->highContrast) {
+    FillSolidRect(dc, picture, TintColour(Tint::kWelcomeBackdrop));
+    SetTextColor(dc, TintColour(Tint::kWelcomeText));
+  } else if (!DrawPicture(dc, welcomeBitmap, picture, WindowDpi(page))) {
     ReportError("%s", kTextNoDrawingDc);
     return;
   }
 
-  RECT volumeRect = VolumeRect(client);
+  RECT volumeRect = VolumeRect(page, client);
   DrawTextA(dc, installerState->volumeName, -1, &volumeRect, kTextFlags);
   SelectObject(dc, installerState->textFont);
-  SetTextColor(dc, kInvitationColour);
-  RECT invitationRect = InvitationRect(client);
+  SetTextColor(dc, TintColour(Tint::kWelcomeText));
+  RECT invitationRect = InvitationRect(page, client);
   DrawTextA(dc, kTextInvitation, -1, &invitationRect, kTextFlags);
 }
 
 // The volume name, in the title font, is the page's heading; the picture is
 // decoration.
-static void DescribeWelcome(HWND, WindowInfo*, const RECT& client, PageItems* items) {
+static void DescribeWelcome(HWND page, WindowInfo*, const RECT& client, PageItems* items) {
   TextCopy(items->name, installerState->volumeName);
-  AddPageText(items, installerState->volumeName, VolumeRect(client), kTextFlags,
+  AddPageText(items, installerState->volumeName, VolumeRect(page, client), kTextFlags,
               installerState->titleFont);
-  AddPageText(items, kTextInvitation, InvitationRect(client), kTextFlags,
+  AddPageText(items, kTextInvitation, InvitationRect(page, client), kTextFlags,
               installerState->textFont);
 }
 

@@ -4,6 +4,8 @@
 #include "base/report.h"
 #include "base/texts.h"
 #include "shell/controls.h"
+#include "shell/dpi.h"
+#include "shell/paint.h"
 #include "shell/window_record.h"
 
 HWND installerWindow = nullptr;
@@ -27,7 +29,8 @@ int CreateInstallerWindow(const PageTable* pages) {
   Trace("Creating installer window");
   HWND window = CreateWindowWithRecord(kClassName, kTextInstallerTitle,
                                        WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 10, 10,
-                                       kInstallerWidth, kInstallerHeight, nullptr,
+                                       DpiScale(nullptr, kInstallerWidth),
+                                       DpiScale(nullptr, kInstallerHeight), nullptr,
                                        sizeof(InstallerWindowInfo), nullptr, nullptr);
   if (!window) return 0;
   installerState->mainWindow = window;
@@ -42,6 +45,13 @@ InstallerWindowInfo* InstallerInfo() {
 static LRESULT OnCreate(HWND window, LPARAM lParam) {
   auto* info = static_cast<InstallerWindowInfo*>(AdoptWindowRecord(window, lParam));
   installerWindow = window;
+  // Start-up made the fonts at the system's DPI; per monitor, the window may
+  // stand on a monitor of another, whose size WM_GETMINMAXINFO has given it.
+  if (WindowDpi(window) != WindowDpi(nullptr)) {
+    HFONT old[] = {installerState->textFont, installerState->strongFont, installerState->titleFont};
+    MakeFonts(window);
+    for (HFONT font : old) DeleteObject(font);
+  }
   Trace("Setting installer window to step 1");
   info->currentPage = CreatePageByNumber(pageTable ? pageTable->firstPage : kPageWelcome, window);
   CenterWindow(window);
@@ -62,10 +72,49 @@ static LRESULT OnPaint(HWND window) {
   return 0;
 }
 
-static LRESULT OnGetMinMaxInfo(LPARAM lParam) {
+static LRESULT OnGetMinMaxInfo(HWND window, LPARAM lParam) {
   auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
-  limits->ptMinTrackSize = POINT{kInstallerWidth, kInstallerHeight};
-  limits->ptMaxTrackSize = POINT{kInstallerWidth, kInstallerHeight};
+  const POINT size = {DpiScale(window, kInstallerWidth), DpiScale(window, kInstallerHeight)};
+  limits->ptMinTrackSize = size;
+  limits->ptMaxTrackSize = size;
+  return 0;
+}
+
+// The page covers the client area, whatever its size.
+static LRESULT OnSize(HWND window) {
+  InstallerWindowInfo* info = InstallerInfo();
+  if (window != installerWindow || !info || !info->currentPage) return 0;
+  RECT client;
+  GetClientRect(window, &client);
+  MoveWindow(info->currentPage, 0, 0, client.right, client.bottom, TRUE);
+  return 0;
+}
+
+// Moved to a monitor of another DPI: fonts at the new DPI, then the window at
+// the suggested rectangle, whose WM_SIZE lays the page out again.
+static LRESULT OnDpiChanged(HWND window, LPARAM lParam) {
+  const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+  HFONT old[] = {installerState->textFont, installerState->strongFont, installerState->titleFont};
+  MakeFonts(window);
+  SetWindowPos(window, nullptr, suggested->left, suggested->top,
+               suggested->right - suggested->left, suggested->bottom - suggested->top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  // The same size sends no WM_SIZE, yet the page must take the new fonts.
+  InstallerWindowInfo* info = InstallerInfo();
+  if (window == installerWindow && info && info->currentPage) {
+    RECT client;
+    GetClientRect(info->currentPage, &client);
+    SendMessageA(info->currentPage, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+  }
+  for (HFONT font : old) DeleteObject(font);
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  return 0;
+}
+
+// High contrast switched, or other system colours: the tints anew, and repaint.
+static LRESULT OnColoursChanged(HWND window) {
+  ReadColours();
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
   return 0;
 }
 
@@ -81,7 +130,14 @@ LRESULT CALLBACK InstallerWindowProc(HWND window, UINT message, WPARAM wParam, L
       PostQuitMessage(0);
       return 0;
     case WM_GETMINMAXINFO:
-      return OnGetMinMaxInfo(lParam);
+      return OnGetMinMaxInfo(window, lParam);
+    case WM_SIZE:
+      return OnSize(window);
+    case WM_DPICHANGED:
+      return OnDpiChanged(window, lParam);
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+      return OnColoursChanged(window);
     case WM_MOUSEMOVE:
       EnumChildWindows(window, BroadcastMouseMove, 0);
       return 0;

@@ -29,6 +29,7 @@ struct PageTable {
 // Recorded at WM_CREATE, cleared at WM_DESTROY.
 extern HWND installerWindow;
 
+// The outer size at 96 DPI; scaled by the window's DPI.
 constexpr int kInstallerWidth = 500;
 constexpr int kInstallerHeight = 340;
 

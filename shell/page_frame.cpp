@@ -5,13 +5,47 @@
 #include "base/report.h"
 #include "base/text.h"
 #include "base/texts.h"
+#include "shell/dpi.h"
 #include "shell/installer_window.h"
 #include "shell/page_accessible.h"
 #include "shell/paint.h"
 #include "shell/window_record.h"
 
+// The button row at 96 DPI: each button's left edge, its top from the page's
+// foot, its size.
 constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 23;
+constexpr int kButtonRowTop = kFarEdge - 27;
+struct ButtonSlot {
+  unsigned button;
+  int left;
+};
+constexpr ButtonSlot kButtonSlots[] = {
+    {kHelpButton, 6},
+    {kBackButton, kFarEdge - 286},
+    {kNextButton, kFarEdge - 200},
+    {kCloseButton, kFarEdge - 86},
+    {kCancelButton, kFarEdge - 86},
+};
+
+static HWND* ButtonField(WindowInfo* info, unsigned button) {
+  switch (button) {
+    case kHelpButton: return &info->helpButton;
+    case kBackButton: return &info->backButton;
+    case kNextButton: return &info->nextButton;
+    case kCloseButton: return &info->closeButton;
+    default: return &info->cancelButton;
+  }
+}
+
+// The place of a row button on the page at the page's DPI.
+static RECT ButtonPlace(HWND window, const ButtonSlot& slot) {
+  RECT client;
+  GetClientRect(window, &client);
+  RECT at = LayoutPlace(window, client, RECT{slot.left, kButtonRowTop, slot.left, kButtonRowTop});
+  return RECT{at.left, at.top, at.left + DpiScale(window, kButtonWidth),
+              at.top + DpiScale(window, kButtonHeight)};
+}
 
 // Before creation: the error page's own copy of its message.
 static void PrepareWindowInfo(void* record, const void* errorText) {
@@ -36,30 +70,34 @@ WindowInfo* PageInfo(HWND page) { return static_cast<WindowInfo*>(WindowRecord(p
 WindowInfo* BeginPageCreate(PageClass* page, HWND window, LPARAM createParams) {
   auto* info = static_cast<WindowInfo*>(AdoptWindowRecord(window, createParams));
   SetPropA(window, MAKEINTATOM(tabChainAtom), info ? &info->tabChain : nullptr);
-  RECT client;
-  GetClientRect(window, &client);
-  const int w = client.right, y = client.bottom - 27;
   page->pageWindow = window;
   if (!info) return nullptr;
 
-  struct Slot {
-    unsigned button;
-    HWND* field;
-    const char* caption;
-    int x;
-  } slots[] = {
-      {kHelpButton, &info->helpButton, kButtonHelp, 6},
-      {kBackButton, &info->backButton, kButtonBack, w - 286},
-      {kNextButton, &info->nextButton, page->nextCaption, w - 200},
-      {kCloseButton, &info->closeButton, kButtonClose, w - 86},
-      {kCancelButton, &info->cancelButton, kButtonCancel, w - 86},
-  };
-  for (const Slot& slot : slots) {
+  const char* captions[] = {kButtonHelp, kButtonBack, page->nextCaption, kButtonClose,
+                            kButtonCancel};
+  for (int i = 0; i < 5; ++i) {
+    const ButtonSlot& slot = kButtonSlots[i];
     if (!(page->buttons & slot.button)) continue;
-    *slot.field = CreateButton(window, slot.caption, slot.x, y, kButtonWidth, kButtonHeight, 0);
-    if (page->disabledButtons & slot.button) EnableWindow(*slot.field, FALSE);
+    RECT r = ButtonPlace(window, slot);
+    HWND* field = ButtonField(info, slot.button);
+    *field = CreateButton(window, captions[i], r.left, r.top, r.right - r.left, r.bottom - r.top, 0);
+    if (page->disabledButtons & slot.button) EnableWindow(*field, FALSE);
   }
   return info;
+}
+
+// Another size or DPI: the row's buttons to their places, with the fonts of now.
+static void LayOutButtons(HWND window) {
+  WindowInfo* info = PageInfo(window);
+  if (!info) return;
+  for (const ButtonSlot& slot : kButtonSlots) {
+    HWND button = *ButtonField(info, slot.button);
+    if (!button) continue;
+    RECT r = ButtonPlace(window, slot);
+    MoveWindow(button, r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
+    SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(installerState->textFont), FALSE);
+  }
+  InvalidateRect(window, nullptr, TRUE);
 }
 
 void FinishPageCreate(PageClass* page, HWND window, WindowInfo* info) {
@@ -92,6 +130,7 @@ void PaintPage(PageClass* page, HWND window, HDC dc) {
   RECT client;
   GetClientRect(window, &client);
   SetBkMode(dc, TRANSPARENT);
+  COLORREF previousColour = SetTextColor(dc, TintColour(Tint::kPageText));
   PaintPageFrame(dc, window);
   if (page->headerTitle) {
     char subtitle[kNameSize];
@@ -99,6 +138,7 @@ void PaintPage(PageClass* page, HWND window, HDC dc) {
     PaintHeaderBand(window, dc, page->headerTitle, subtitle);
   }
   if (page->paint) page->paint(window, dc, PageInfo(window), client);
+  SetTextColor(dc, previousColour);
   SelectObject(dc, previousFont);
 }
 
@@ -120,9 +160,9 @@ static void DescribePage(const void* context, HWND window, PageItems* items) {
     char subtitle[kNameSize];
     TextFormat(subtitle, sizeof subtitle, page->headerSubtitle, installerState->programName);
     TextCopy(items->name, page->headerTitle);
-    AddPageText(items, page->headerTitle, HeaderTitleRect(client), kHeaderTextFormat,
+    AddPageText(items, page->headerTitle, HeaderTitleRect(window, client), kHeaderTextFormat,
                 installerState->titleFont);
-    AddPageText(items, subtitle, HeaderSubtitleRect(client), kHeaderTextFormat,
+    AddPageText(items, subtitle, HeaderSubtitleRect(window, client), kHeaderTextFormat,
                 installerState->strongFont);
   }
   WindowInfo* info = PageInfo(window);
@@ -173,6 +213,9 @@ LRESULT PageFrameProc(PageClass* page, HWND window, UINT message, WPARAM wParam,
       return OnCommand(page, window, wParam, lParam);
     case WM_MOUSEMOVE:
       EnumChildWindows(window, BroadcastMouseMove, 0);
+      return 0;
+    case WM_SIZE:
+      LayOutButtons(window);
       return 0;
     case WM_DESTROY:
       ReleaseWindowRecord(window);

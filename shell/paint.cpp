@@ -3,9 +3,15 @@
 #include "base/installer_state.h"
 #include "base/report.h"
 #include "base/texts.h"
+#include "shell/dpi.h"
 
+// The header band at 96 DPI: its height, its picture and its two titles.
 constexpr int kHeaderHeight = 60;
 constexpr int kHeaderPictureWidth = 120;
+constexpr RECT kHeaderTitle = {20, 14, kFarEdge, kFarEdge};
+constexpr RECT kHeaderSubtitle = {20, 32, kFarEdge, kFarEdge};
+constexpr int kRuleAboveButtons = 33;  // from the page's foot
+constexpr int kFocusInset = 3;         // the focus rectangle inside a button
 constexpr int kCaptionSize = 256;  // at most 255 characters of a button caption
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr UINT kCaptionFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
@@ -26,12 +32,46 @@ COLORREF TintFaceColor(COLORREF face) {
   return RGB(channels[0], channels[1], channels[2]);
 }
 
-int CreateFontsAndColors() {
-  installerState->textFont = MakeArial(14, FW_NORMAL);
-  installerState->strongFont = MakeArial(14, FW_BOLD);
-  installerState->titleFont = MakeArial(18, FW_BOLD);
-  installerState->faceTintColor = TintFaceColor(GetSysColor(COLOR_BTNFACE));
+int MakeFonts(HWND window) {
+  installerState->textFont = MakeArial(DpiScale(window, 14), FW_NORMAL);
+  installerState->strongFont = MakeArial(DpiScale(window, 14), FW_BOLD);
+  installerState->titleFont = MakeArial(DpiScale(window, 18), FW_BOLD);
   return 1;
+}
+
+int ReadColours() {
+  installerState->faceTintColor = TintFaceColor(GetSysColor(COLOR_BTNFACE));
+  HIGHCONTRASTA contrast = {};
+  contrast.cbSize = sizeof contrast;
+  installerState->highContrast =
+      SystemParametersInfoA(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
+      (contrast.dwFlags & HCF_HIGHCONTRASTON);
+  return 1;
+}
+
+int CreateFontsAndColors() {
+  MakeFonts(nullptr);
+  return ReadColours();
+}
+
+COLORREF TintColour(Tint tint) {
+  struct Choice {
+    COLORREF fixed;
+    int system;  // under high contrast
+  };
+  const Choice choices[] = {
+      {kWhite, COLOR_WINDOW},                        // kHeaderBand
+      {RGB(0, 0, 0), COLOR_WINDOWTEXT},              // kHeaderText
+      {kWhite, COLOR_WINDOW},                        // kWelcomeBackdrop
+      {RGB(28, 28, 28), COLOR_WINDOWTEXT},           // kWelcomeText
+      {RGB(176, 6, 6), COLOR_BTNTEXT},               // kProblem
+      {RGB(202, 255, 202), COLOR_HIGHLIGHT},         // kBarFilledTop
+      {RGB(28, 154, 28), COLOR_HIGHLIGHT},           // kBarFilledBottom
+      {installerState->faceTintColor, COLOR_WINDOW},  // kBarEmpty
+      {RGB(0, 0, 0), COLOR_BTNTEXT},                 // kPageText
+  };
+  const Choice& choice = choices[static_cast<int>(tint)];
+  return installerState->highContrast ? GetSysColor(choice.system) : choice.fixed;
 }
 
 int FillSolidRect(HDC dc, const RECT& rect, COLORREF colour) {
@@ -69,6 +109,7 @@ int FillGradientRect(HDC dc, const RECT& rect, COLORREF first, COLORREF last, in
 int DrawOwnerButton(HDC dc, HWND button, UINT, UINT itemState) {
   HGDIOBJ previousFont = SelectObject(dc, installerState->textFont);
   SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, TintColour(Tint::kPageText));
   char caption[kCaptionSize];
   if (GetWindowTextA(button, caption, sizeof caption) <= 0) caption[0] = '\0';
   RECT client;
@@ -88,13 +129,14 @@ int DrawOwnerButton(HDC dc, HWND button, UINT, UINT itemState) {
   FillSolidRect(dc, RECT{l + 1, t + 1, r - 1, t + 2}, highlight);
 
   if (itemState & ODS_FOCUS) {
+    const int e = DpiScale(button, kFocusInset);
     HPEN pen = CreatePen(PS_SOLID, 1, shadow);
     HGDIOBJ previousPen = SelectObject(dc, pen);
-    MoveToEx(dc, 3, 3, nullptr);
-    LineTo(dc, r - 3, t + 3);
-    LineTo(dc, r - 3, b - 3);
-    LineTo(dc, l + 3, b - 3);
-    LineTo(dc, l + 3, t + 3);
+    MoveToEx(dc, e, e, nullptr);
+    LineTo(dc, r - e, t + e);
+    LineTo(dc, r - e, b - e);
+    LineTo(dc, l + e, b - e);
+    LineTo(dc, l + e, t + e);
     SelectObject(dc, previousPen);
     DeleteObject(pen);
   }
@@ -168,28 +210,40 @@ int DrawEtchedLine(HDC dc, const RECT& rect) {
 int PaintPageFrame(HDC dc, HWND page) {
   RECT client;
   GetClientRect(page, &client);
-  DrawEtchedLine(dc, RECT{0, client.bottom - 33, client.right, client.bottom - 31});
+  const LONG top = client.bottom - DpiScale(page, kRuleAboveButtons);
+  DrawEtchedLine(dc, RECT{0, top, client.right, top + 2});
   return 1;
 }
 
-int DrawPicture(HDC dc, HBITMAP picture, int x, int y, int width, int height) {
+int DrawPicture(HDC dc, HBITMAP picture, const RECT& place, int dpi) {
   HDC memory = CreateCompatibleDC(dc);
   if (!memory) return 0;
   if (picture) {
     HGDIOBJ previousBitmap = SelectObject(memory, picture);
-    BitBlt(dc, x, y, width, height, memory, 0, 0, SRCCOPY);
+    const int w = place.right - place.left, h = place.bottom - place.top;
+    const int width = MulDiv(w, kDesignDpi, dpi), height = MulDiv(h, kDesignDpi, dpi);
+    if (w == width && h == height) {
+      BitBlt(dc, place.left, place.top, w, h, memory, 0, 0, SRCCOPY);
+    } else {
+      int previousMode = SetStretchBltMode(dc, HALFTONE);
+      POINT origin;
+      SetBrushOrgEx(dc, 0, 0, &origin);  // as HALFTONE asks
+      StretchBlt(dc, place.left, place.top, w, h, memory, 0, 0, width, height, SRCCOPY);
+      SetBrushOrgEx(dc, origin.x, origin.y, nullptr);
+      SetStretchBltMode(dc, previousMode);
+    }
     SelectObject(memory, previousBitmap);
   }
   DeleteDC(memory);
   return 1;
 }
 
-RECT HeaderTitleRect(const RECT& client) {
-  return RECT{client.left + 20, client.top + 14, client.right, client.bottom};
+RECT HeaderTitleRect(HWND page, const RECT& client) {
+  return LayoutPlace(page, client, kHeaderTitle);
 }
 
-RECT HeaderSubtitleRect(const RECT& client) {
-  return RECT{client.left + 20, client.top + 32, client.right, client.bottom};
+RECT HeaderSubtitleRect(HWND page, const RECT& client) {
+  return LayoutPlace(page, client, kHeaderSubtitle);
 }
 
 int PaintHeaderBand(HWND page, HDC dc, const char* title, const char* subtitle) {
@@ -198,23 +252,29 @@ int PaintHeaderBand(HWND page, HDC dc, const char* title, const char* subtitle) 
   const LONG l = client.left, t = client.top, r = client.right;
   // A repaint that leaves the header out (the installing page's band, 100 times a
   // second) would load the picture and draw all this only to have it clipped away.
-  RECT header = {l, t, r, t + kHeaderHeight + 2};
+  const LONG height = DpiScale(page, kHeaderHeight);
+  RECT header = {l, t, r, t + height + 2};
   if (!RectVisible(dc, &header)) return 1;
-  FillSolidRect(dc, RECT{l, t, r, t + kHeaderHeight}, kWhite);
-  DrawEtchedLine(dc, RECT{l, t + kHeaderHeight, r, t + kHeaderHeight + 1});
+  FillSolidRect(dc, RECT{l, t, r, t + height}, TintColour(Tint::kHeaderBand));
+  DrawEtchedLine(dc, RECT{l, t + height, r, t + height + 1});
 
   HGDIOBJ previousFont = SelectObject(dc, installerState->titleFont);
-  RECT titleRect = HeaderTitleRect(client);
+  COLORREF previousColour = SetTextColor(dc, TintColour(Tint::kHeaderText));
+  RECT titleRect = HeaderTitleRect(page, client);
   DrawTextA(dc, title, -1, &titleRect, kHeaderTextFormat);
   SelectObject(dc, installerState->strongFont);
-  RECT subtitleRect = HeaderSubtitleRect(client);
+  RECT subtitleRect = HeaderSubtitleRect(page, client);
   DrawTextA(dc, subtitle, -1, &subtitleRect, kHeaderTextFormat);
+  SetTextColor(dc, previousColour);
+  SelectObject(dc, previousFont);
 
+  // Under high contrast the band is the user's window colour only.
+  if (installerState->highContrast) return 1;
   HBITMAP picture = LoadBitmapA(installerState->instance, "BITMAPTOPSRC");
   if (!picture) ReportError("%s", kTextNoImage);
-  if (!DrawPicture(dc, picture, r - kHeaderPictureWidth, 0, kHeaderPictureWidth, kHeaderHeight))
+  RECT place = {r - DpiScale(page, kHeaderPictureWidth), t, r, t + height};
+  if (!DrawPicture(dc, picture, place, WindowDpi(page)))
     ReportError("%s", kTextNoCompatibleDc);
   if (picture) DeleteObject(picture);
-  SelectObject(dc, previousFont);
   return 1;
 }

@@ -186,11 +186,15 @@ wine_session_end() {
 
 # A drive Q: of a few MiB that really fills: a tmpfs mounted under build/ and
 # mapped into the prefix, for the tests of a full disk. Mounting needs root;
-# without it the drive is left out and those cases say that they are skipped.
+# without it the drive is left out and those cases are skipped, each noted in
+# SMALL_DRIVE_SKIPS (see small_drive_verdict).
 SMALL_DRIVE="$BUILD/small-drive"
+SMALL_DRIVE_SKIPS_FILE="$BUILD/small-drive-skips.txt"
 small_drive_begin() {
   local link="$WINEPREFIX/dosdevices/q:"
-  rm -f "$link"
+  rm -f "$link" "$SMALL_DRIVE_SKIPS_FILE"
+  SMALL_DRIVE_SKIPS=$(winpath "$SMALL_DRIVE_SKIPS_FILE")
+  export SMALL_DRIVE_SKIPS
   mkdir -p "$SMALL_DRIVE"
   mountpoint -q "$SMALL_DRIVE" && umount "$SMALL_DRIVE" 2>/dev/null
   if mount -t tmpfs -o size=4m tmpfs "$SMALL_DRIVE" 2>/dev/null; then
@@ -198,6 +202,19 @@ small_drive_begin() {
   else
     say "No small drive Q: (mounting a tmpfs was refused): the full-disk cases are skipped."
   fi
+}
+# After the tests: how many full-disk cases were skipped, as the last lines.
+# A CI run as root (CI=true) must have had the drive: any skip fails it (1).
+small_drive_verdict() {
+  local skipped=0
+  [ -f "$SMALL_DRIVE_SKIPS_FILE" ] && skipped=$(grep -c . "$SMALL_DRIVE_SKIPS_FILE")
+  [ "$skipped" -eq 0 ] && return 0
+  sed 's/^/  skipped: /' "$SMALL_DRIVE_SKIPS_FILE" >&2
+  if [ "${CI:-}" = true ] && [ "$(id -u)" = 0 ]; then
+    say "FAILED: $skipped full-disk case(s) skipped without the small drive Q: in a CI run."
+    return 1
+  fi
+  say "$skipped full-disk case(s) skipped: no small drive Q: in this run."
 }
 # After the wineserver has ended, which may hold files on it.
 small_drive_end() {

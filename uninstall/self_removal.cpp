@@ -10,11 +10,19 @@
 #include "base/text.h"
 #include "base/texts.h"
 
+// A file that stays locked (a scan, a share without delete rights) must not keep
+// cmd spinning: a second's pause (ping, which every cmd has and which costs no
+// CPU) before each retry, and after the last try on to the folder and itself.
 static constexpr char kScriptFormat[] =
     "@echo off\r\n"
+    "set /a unvtms_tries=0\r\n"
     ":aa\r\n"
+    "if %%unvtms_tries%% geq %d goto bb\r\n"
+    "set /a unvtms_tries+=1\r\n"
+    "if %%unvtms_tries%% gtr 1 ping -n 2 127.0.0.1 > nul\r\n"
     "del \"%s\"\r\n"
     "if exist \"%s\" goto aa\r\n"
+    ":bb\r\n"
     "cd \"%s\" > nul\r\n"
     "cls\r\n"
     "echo [==================================================================]\r\n"
@@ -53,7 +61,7 @@ bool EscapeScriptPath(char* out, size_t size, const char* path) {
 
 bool FormatSelfRemovalScript(char* script, size_t size, const char* uninstallerPath,
                              const char* windowsFolder, const char* uninstallerFolder,
-                             const char* scriptPath) {
+                             const char* scriptPath, int deleteTries) {
   char uninstaller[kEscapedSize];
   char windows[kEscapedSize];
   char folder[kEscapedSize];
@@ -66,7 +74,8 @@ bool FormatSelfRemovalScript(char* script, size_t size, const char* uninstallerP
     if (size > 0) script[0] = '\0';
     return false;
   }
-  return TextFormat(script, size, kScriptFormat, uninstaller, uninstaller, windows, folder, self);
+  return TextFormat(script, size, kScriptFormat, deleteTries, uninstaller, uninstaller, windows,
+                    folder, self);
 }
 
 void ShortOrLongPath(char* out, size_t size, const char* path) {
@@ -114,7 +123,7 @@ int WriteSelfRemovalScript() {
 
   char script[kScriptSize];
   bool formatted = FormatSelfRemovalScript(script, sizeof script, uninstallerShort, windowsFolder,
-                                           folderShort, scriptPath);
+                                           folderShort, scriptPath, kScriptDeleteTries);
   if (!formatted) SetLastError(ERROR_FILENAME_EXCED_RANGE);  // a cut path would name another file
 
   // Binary: the bytes already hold their CR LF line ends.
@@ -123,8 +132,21 @@ int WriteSelfRemovalScript() {
     ReportError("%s", kTextScriptUnwritable);
     return 3;
   }
-  fwrite(script, 1, strlen(script), file);
-  fclose(file);
+  // A script cut short by a full disk could stop anywhere (a cut "rmdir" path
+  // names another folder): it is removed, not started. Only the stream's error
+  // flag tells of a failed write, and the buffer reaches the file at the latest
+  // at the close.
+  size_t length = strlen(script);
+  bool written = fwrite(script, 1, length, file) == length;
+  written = fflush(file) == 0 && !ferror(file) && written;
+  DWORD writeError = GetLastError();
+  written = fclose(file) == 0 && written;
+  if (!written) {
+    DeleteFileA(scriptPath);
+    Trace("ERROR: could not write %s (error %lu); not started", scriptPath,
+          static_cast<unsigned long>(writeError));
+    return 3;
+  }
 
   // The script's "del" refuses a read-only uninstaller (one copied from a disc)
   // and would loop for ever.

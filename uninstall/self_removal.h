@@ -3,21 +3,26 @@
 // its process has ended, then the uninstaller's folder when empty, then itself.
 #include <cstddef>
 
-constexpr int kScriptSize = 16384;  // twenty lines and four paths, each possibly doubled
+constexpr int kScriptSize = 16384;  // twenty-five lines and four paths, each possibly doubled
+// How often the script tries to delete the uninstaller, a second apart: about a minute.
+constexpr int kScriptDeleteTries = 60;
 
 // Writes a path for a batch line: every "%" doubled, since cmd expands percent
 // signs even inside quotation marks. False when it had to be cut.
 bool EscapeScriptPath(char* out, size_t size, const char* path);
 
 // The script's exact bytes (CR LF line ends, an empty last line) for the given
-// paths, each written quoted. False when the buffer is too small.
+// paths, each written quoted, giving up on the uninstaller after deleteTries
+// tries (kScriptDeleteTries). False when the buffer is too small.
 bool FormatSelfRemovalScript(char* script, size_t size, const char* uninstallerPath,
                              const char* windowsFolder, const char* uninstallerFolder,
-                             const char* scriptPath);
+                             const char* scriptPath, int deleteTries);
 
 // The short (8.3) form of path, or the path itself when the volume has none.
 void ShortOrLongPath(char* out, size_t size, const char* path);
 
 // Writes unvtms.bat into the Windows folder for the uninstaller in
-// destinationFolder and starts it hidden. 1 done, 3 the script could not be written.
+// destinationFolder and starts it hidden. 1 done, 3 the script could not be
+// written (reported when it could not be opened, traced when a write failed;
+// nothing is started then).
 int WriteSelfRemovalScript();

@@ -9,6 +9,7 @@
 #include "base/report.h"
 #include "base/text.h"
 #include "base/texts.h"
+#include "engine/file_copy.h"
 #include "engine/install_log.h"
 #include "uninstall/self_removal.h"
 
@@ -28,6 +29,7 @@ static void RemoveLoggedPath(const char* line, const char* folder) {
   char path[kNameSize + kFolderSize];  // folder, "\" and a whole line: never cut
   if (!LogLinePath(line, folder, path, sizeof path)) return;
 
+  RemovePartFolderBeside(path);  // a killed run's, which no line names
   DWORD attributes = GetFileAttributesA(path);
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     Trace("FOLDER: %s", path);

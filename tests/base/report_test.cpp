@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "base/installer_state.h"
+#include "base/run_log.h"
 #include "kit/files.h"
 #include "kit/processes.h"
 #include "kit/state.h"
@@ -49,6 +53,39 @@ TEST(ReportError, OverlongMessageIsCutToTheReportSize) {
   ReportError("%s", huge.c_str());
   ASSERT_TRUE(watcher.WaitForBoxes(1, 5000));
   EXPECT_EQ(std::string(kReportSize - 1, 'm'), watcher.Boxes()[0].text);
+}
+
+// Another thread traces all the while the log is opened and closed again: each
+// run of the log still begins with its first line and ends with its exit code.
+TEST(RunLog, OtherThreadsWriteOnlyBetweenTheFirstAndTheLastLine) {
+  TempFolder temp;
+  std::string path = temp / "run.log";
+  std::atomic<bool> stop{false}, tracing{false};
+  std::thread tracer([&] {
+    tracing = true;
+    while (!stop) RunLogLine("trace");
+  });
+  while (!tracing) Sleep(0);
+  constexpr int kRuns = 200;
+  for (int i = 0; i < kRuns; ++i) {
+    ASSERT_TRUE(OpenRunLog(path.c_str(), "setup.exe", "install"));
+    CloseRunLog(0);
+  }
+  stop = true;
+  tracer.join();
+  std::string bytes;
+  ASSERT_TRUE(ReadBytes(path, &bytes));
+  std::istringstream lines(bytes);
+  int runs = 0, strays = 0;
+  bool inRun = false;
+  for (std::string line; std::getline(lines, line);) {
+    bool first = line.find(" setup.exe (install)") != std::string::npos;
+    if (first == inRun) ++strays;  // a first line within a run, or a line outside one
+    if (first) ++runs;
+    inRun = first || (inRun && line.find(" exit code 0") == std::string::npos);
+  }
+  EXPECT_EQ(kRuns, runs);
+  EXPECT_EQ(0, strays);
 }
 
 }  // namespace

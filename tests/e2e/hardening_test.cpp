@@ -49,6 +49,46 @@ TEST_F(Hardening, KilledMidPassLeavesALogOfWholeLinesNamingEveryWholeCopy) {
   EXPECT_LE(unnamed, 1) << present.size() << " files, " << logged.size() << " logged";
 }
 
+// A silent run killed while it replaces a file leaves the old file whole and
+// its part folder, which no log line names; the next pass removes it, and so
+// does a rollback that meets that folder through the log only.
+TEST_F(Hardening, KilledReplacementLeavesAPartThatTheNextPassOrARollbackRemoves) {
+  std::string styles = Host("studio", kSkuStudio, 2500) + "styles";
+  Host("home", kSkuHome, 2700);  // the shared folder is served before the studio's own
+  std::string source = Source("styles_studio", {{"a.fvh", "a"}});
+  constexpr LONGLONG kBig = 256 << 20;  // long enough to be caught mid-copy
+  ASSERT_TRUE(WriteLargeFile(source + "\\big.fvh", kBig));
+  std::string part = styles + "\\.vtcopy$\\~vtcopy$.tmp";
+  for (bool rollback : {false, true}) {
+    SCOPED_TRACE(rollback ? "rollback" : "next pass");
+    ASSERT_TRUE(MakeFolder(styles) && WriteBytes(styles + "\\big.zts", "old"));
+    PROCESS_INFORMATION run;
+    ASSERT_TRUE(StartProcess(Exe(), "/S", medium_.path(), &run));
+    bool seen = PumpUntil([&] { return FileExists(part); }, kExitTimeoutMs);
+    TerminateProcess(run.hProcess, 9);
+    DWORD code = 0;
+    EndProcess(&run, kExitTimeoutMs, &code);
+    ReleaseLeftAtoms();
+    ASSERT_TRUE(seen);
+    std::string old;
+    EXPECT_TRUE(ReadBytes(styles + "\\big.zts", &old) && old == "old");
+    ASSERT_TRUE(FileExists(part)) << "killed after the replacement, not during it";
+
+    // A folder where the shared folder's a.zts goes: that pass fails before it
+    // comes to the studio's folder, and rolls back the killed run's lines too.
+    std::string blocked = shared_.path() + "\\a.zts";
+    if (rollback) ASSERT_TRUE(DeleteFileA(blocked.c_str()) && MakeFolder(blocked));
+    ProcessResult next = RunProcess(Exe(), "/S", medium_.path(), kExitTimeoutMs);
+    EXPECT_EQ(rollback ? 3u : 0u, next.exitCode);
+    EXPECT_FALSE(FolderExists(styles + "\\.vtcopy$"));
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    GetFileAttributesExA((styles + "\\big.zts").c_str(), GetFileExInfoStandard, &data);
+    EXPECT_EQ(rollback ? 0 : kBig, (static_cast<LONGLONG>(data.nFileSizeHigh) << 32) |
+                                       data.nFileSizeLow);
+    RemoveTree(blocked);
+  }
+}
+
 TEST_F(Hardening, ClosingWhileCopyingHidesTheWindowAtOnceThenRollsBack) {
   std::string styles = Host("studio", kSkuStudio, 2500) + "styles";
   std::string source = Source("styles_studio", {{"a.fvh", "a"}, {"c.fvh", "c"}});

@@ -18,7 +18,7 @@ std::string Flat(std::string text) {
   return line;
 }
 
-enum Change { kNone, kNoFiles, kBlockedCopy, kNoDescription };
+enum Change { kNone, kNoFiles, kBlockedCopy, kNoDescription, kNoInstallLog };
 
 TEST_F(EndToEnd, SilentRunsEndWithTheirExitCodeAndLogWithoutWindowOrBox) {
   const std::string log = medium_ / "run.log", spaced = medium_ / "my run.log";
@@ -39,6 +39,7 @@ TEST_F(EndToEnd, SilentRunsEndWithTheirExitCodeAndLogWithoutWindowOrBox) {
       {"unknown switch", "/S /X /LOG=" + log, log, 2500, kNone, 1, kUsage},
       {"no setup.vsf", "/S /LOG=" + log, log, 2500, kNoDescription, 1,
        "Error: Could not open file " + vsf + "\n" + SystemText(ERROR_FILE_NOT_FOUND)},
+      {"install.log not opened", "/S /LOG=" + log, log, 2500, kNoInstallLog, 3, kLogNotOpened},
       {"log not opened", "/S /LOG=" + medium_ / "none\\run.log", "", 2500, kNone, 0, ""},
       {"usage", "/? /LOG=" + log, log, 2500, kNone, 1, kUsage},
   };
@@ -54,6 +55,7 @@ TEST_F(EndToEnd, SilentRunsEndWithTheirExitCodeAndLogWithoutWindowOrBox) {
     // A folder where b.zts must go: a.zts is copied first and must be taken back.
     if (c.change == kBlockedCopy) ASSERT_TRUE(MakeFolder(styles) && MakeFolder(styles + "\\b.zts"));
     if (c.change == kNoDescription) ASSERT_TRUE(MoveFileA(vsf.c_str(), away.c_str()));
+    if (c.change == kNoInstallLog) ASSERT_TRUE(MakeFolder(LogPath()));  // a folder in its place
 
     BoxWatcher watcher(AlwaysPress(IDOK));
     std::atomic<bool> ended{false}, window{false};
@@ -68,6 +70,7 @@ TEST_F(EndToEnd, SilentRunsEndWithTheirExitCodeAndLogWithoutWindowOrBox) {
     }
     runner.join();
     if (c.change == kNoDescription) MoveFileA(away.c_str(), vsf.c_str());
+    if (c.change == kNoInstallLog) RemoveDirectoryA(LogPath().c_str());
 
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(c.exitCode, run.exitCode);

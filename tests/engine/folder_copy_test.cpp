@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "discovery/installations.h"
 #include "engine/engine_fixture.h"
 #include "engine/worker.h"
 #include "kit/messages.h"
@@ -96,22 +97,29 @@ TEST_F(FolderCopy, NameAndDisplayRules) {
   }
 }
 
-TEST_F(FolderCopy, OverwritesAndGivesPlainFiles) {
-  std::string source = Source("src", {{"ro.fvh", "new"}, {"old.txt", "new"}});
-  SetFileAttributesA((source + "\\ro.fvh").c_str(),
-                     FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
-  std::string target = destination_ / "dst";
-  CreateDirectoryA(target.c_str(), nullptr);
-  WriteBytes(target + "\\old.txt", "old contents");
-  OpenLog();
-  ASSERT_EQ(1, CopyFolderContents(source.c_str(), target.c_str(), "L"));
-  std::string bytes;
-  ReadBytes(target + "\\old.txt", &bytes);
-  EXPECT_EQ("new", bytes);
-  DWORD attributes = GetFileAttributesA((target + "\\ro.zts").c_str());
-  EXPECT_NE(INVALID_FILE_ATTRIBUTES, attributes);
-  EXPECT_EQ(0u, attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN)) << attributes;
-  SetFileAttributesA((source + "\\ro.fvh").c_str(), FILE_ATTRIBUTE_NORMAL);
+// A real pass replaces existing files, one named like the part file too, and
+// ends with 4118, all undone, at one the platform's copy would refuse.
+TEST_F(FolderCopy, ReplacesExistingFilesButNotReadOnlyOrHiddenOnes) {
+  Source("styles_studio", {{"a.fvh", "new a"}, {"b.fvh", "new b"}, {"~vtcopy$.tmp", "new t"}});
+  int n = 0;
+  for (DWORD attributes : {FILE_ATTRIBUTE_NORMAL, FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_HIDDEN}) {
+    HostRegistry fresh;
+    ResetWorkerGlobals();
+    std::string styles = Host("h" + std::to_string(n++), kSkuStudio, 2500) + "styles\\";
+    ScanInstallations();
+    ASSERT_TRUE(MakeFolder(styles) && WriteBytes(styles + "b.zts", "old b") &&
+                WriteBytes(styles + "~vtcopy$.tmp", "old t"));
+    SetFileAttributesA((styles + "b.zts").c_str(), attributes);
+    ASSERT_TRUE(RunPass(false));
+    bool refused = attributes != FILE_ATTRIBUTE_NORMAL;
+    EXPECT_EQ(refused ? kCopyFailed : "", std::string(failureMessage)) << attributes;
+    std::string a, b, t;
+    ReadBytes(styles + "a.zts", &a), ReadBytes(styles + "b.zts", &b);
+    ReadBytes(styles + "~vtcopy$.tmp", &t);
+    EXPECT_EQ(refused ? "|old b|old t" : "new a|new b|new t", a + "|" + b + "|" + t) << attributes;
+    EXPECT_FALSE(FolderExists(styles + ".vtcopy$")) << attributes;
+    SetFileAttributesA((styles + "b.zts").c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
 }
 
 TEST_F(FolderCopy, MissingSourceFolderIsNothingToDo) {

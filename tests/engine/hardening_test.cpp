@@ -22,14 +22,14 @@ using Hardening = EngineTest;
 // it was; one that succeeds is a plain copy.
 TEST_F(Hardening, CopyIsWholeOrLeavesTheDestinationAsItWas) {
   SmallDrive drive;
-  if (!drive.ready()) GTEST_SKIP() << drive.why();
+  if (!drive.ready()) GTEST_SKIP() << drive.Skipped("CopyIsWholeOrLeavesTheDestinationAsItWas");
   std::string big = destination_ / "big.fvh";
   ASSERT_TRUE(WriteFileOfSize(big, 2 << 20, 7));
   std::string old(1 << 20, 'o');
   struct Case {
     const char* name;
     bool existed;
-  } cases[] = {{"new.zts", false}, {"old.zts", true}};
+  } cases[] = {{"new.zts", false}, {"old.zts", true}, {"~vtcopy$.tmp", true}};
   for (const Case& c : cases) {
     std::string target = drive.Folder() + "\\" + c.name;
     if (c.existed) {
@@ -44,40 +44,48 @@ TEST_F(Hardening, CopyIsWholeOrLeavesTheDestinationAsItWas) {
               ListNames(drive.Folder()))
         << c.name << ": nothing half-written may stay";
     drive.Unfill();
+    DeleteFileA(target.c_str());
   }
-  std::string copied;
-  ASSERT_TRUE(CopyFileWhole(big.c_str(), (drive.Folder() + "\\old.zts").c_str(), false));
   std::string source;
   ReadBytes(big, &source);
-  ReadBytes(drive.Folder() + "\\old.zts", &copied);
-  EXPECT_TRUE(copied == source) << "a copy that succeeds replaces the old file";
+  // The name the part file has is an ordinary destination name too.
+  for (const char* name : {"old.zts", "~vtcopy$.tmp"}) {
+    std::string target = drive.Folder() + "\\" + name, copied;
+    ASSERT_TRUE(WriteBytes(target, old));
+    ASSERT_TRUE(CopyFileWhole(big.c_str(), target.c_str(), false)) << name << LastErrorText();
+    ReadBytes(target, &copied);
+    EXPECT_TRUE(copied == source) << name << ": a copy that succeeds replaces the old file";
+    DeleteFileA(target.c_str());
+  }
 }
 
-// Wine reports FILE_ATTRIBUTE_ARCHIVE for every file and cannot clear it, so a
-// plain file shows as ARCHIVE here; nothing else may be left.
-TEST_F(Hardening, EveryCopyIsAPlainFile) {
-  const DWORD odd = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-  struct Case {
-    const char* name;
-    DWORD sourceAttributes;
-    DWORD existingAttributes;  // 0: no file there yet
-  } cases[] = {{"plain", FILE_ATTRIBUTE_NORMAL, 0},
-               {"read-only hidden system", odd, 0},
-               {"onto a read-only hidden file", FILE_ATTRIBUTE_NORMAL, odd}};
-  for (const Case& c : cases) {
-    std::string source = medium_ / (std::string(c.name) + ".fvh");
-    std::string target = destination_ / (std::string(c.name) + ".zts");
-    ASSERT_TRUE(WriteBytes(source, c.name));
-    SetFileAttributesA(source.c_str(), c.sourceAttributes);
-    if (c.existingAttributes) {
-      WriteBytes(target, "old");
-      SetFileAttributesA(target.c_str(), c.existingAttributes);
-    }
-    ASSERT_TRUE(CopyFileWhole(source.c_str(), target.c_str(), false)) << c.name;
-    DWORD attributes = GetFileAttributesA(target.c_str());
-    EXPECT_EQ(0u, attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NORMAL))
-        << c.name << ": " << attributes;
+// Of a copy's attributes Wine shows read-only, hidden and system only (it
+// reports FILE_ATTRIBUTE_ARCHIVE for every file and cannot clear it): neither
+// the source's nor a replaced file's may stay. An existing read-only or hidden
+// file is refused, as the platform's copy refuses it, although root under Wine
+// could overwrite it.
+TEST_F(Hardening, NoCopyIsReadOnlyHiddenOrSystemNorReplacesAReadOnlyOrHiddenFile) {
+  const DWORD shown = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  const DWORD cases[][2] = {{shown, 0},  // source, existing destination (0: none)
+                            {FILE_ATTRIBUTE_NORMAL, FILE_ATTRIBUTE_SYSTEM},
+                            {FILE_ATTRIBUTE_NORMAL, FILE_ATTRIBUTE_READONLY},
+                            {FILE_ATTRIBUTE_NORMAL, FILE_ATTRIBUTE_HIDDEN}};
+  std::string source = medium_ / "s.fvh", target = destination_ / "t.zts";
+  for (const DWORD* c : cases) {
+    ASSERT_TRUE(WriteBytes(source, "new") && (!c[1] || WriteBytes(target, "old")));
+    SetFileAttributesA(source.c_str(), c[0]);
+    if (c[1]) SetFileAttributesA(target.c_str(), c[1]);
+    bool refused = (c[1] & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN)) != 0;
+    SetLastError(0xdeadbeef);
+    EXPECT_EQ(!refused, CopyFileWhole(source.c_str(), target.c_str(), false)) << c[1];
+    if (refused) EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError()) << c[1];
+    std::string now;
+    ReadBytes(target, &now);
+    EXPECT_EQ(refused ? "old" : "new", now) << c[1];
+    EXPECT_EQ(refused ? c[1] : 0u, GetFileAttributesA(target.c_str()) & shown) << c[1];
     SetFileAttributesA(source.c_str(), FILE_ATTRIBUTE_NORMAL);
+    SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(target.c_str());
   }
 }
 
@@ -86,7 +94,7 @@ TEST_F(Hardening, EveryCopyIsAPlainFile) {
 // keeps whole lines only.
 TEST_F(Hardening, ARecordThatCannotBeWrittenFailsAndRollsBack) {
   SmallDrive drive;
-  if (!drive.ready()) GTEST_SKIP() << drive.why();
+  if (!drive.ready()) GTEST_SKIP() << drive.Skipped("ARecordThatCannotBeWrittenFailsAndRollsBack");
   state_.UseMedium(drive.Folder());
   std::string host = Host("studio", kSkuStudio, 2500);
   ScanInstallations();

@@ -136,7 +136,7 @@ TEST_F(Worker, LogThatCannotBeOpenedFailsThePass) {
   EXPECT_EQ("Error", watcher.Boxes()[0].caption);
   EXPECT_EQ(kLogUnwritable + SystemText(ERROR_ACCESS_DENIED), watcher.Boxes()[0].text);
   EXPECT_EQ(0, itemCount.load());
-  EXPECT_STREQ("", failureMessage);
+  EXPECT_STREQ(kLogNotOpened, failureMessage);
 }
 
 TEST_F(Worker, FailedStudioPassSkipsTheHomePass) {

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "kit/files.h"
 
 static constexpr char kRoot[] = "Q:\\";
@@ -42,4 +45,28 @@ bool SmallDrive::FillLeaving(uint64_t bytes) {
 void SmallDrive::Unfill() {
   SetFileAttributesA(kFiller, FILE_ATTRIBUTE_NORMAL);
   DeleteFileA(kFiller);
+}
+
+const std::string& SmallDrive::Skipped(const std::string& caseName) const {
+  // The file's Windows path, set by ./tools/test; unset when ctest runs alone.
+  const char* skips = getenv("SMALL_DRIVE_SKIPS");
+  FILE* file = skips && *skips ? fopen(skips, "a") : nullptr;
+  if (file) {
+    fprintf(file, "%s: %s\n", caseName.c_str(), why_.c_str());
+    fclose(file);
+  }
+  return why_;
+}
+
+std::string UnixPath(const std::string& path) {
+  using UnixName = char*(CDECL*)(const WCHAR*);
+  auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+  WCHAR wide[MAX_PATH];
+  if (!unixName || !MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH)) return "";
+  char* name = unixName(wide);
+  if (!name) return "";
+  std::string out = name;
+  HeapFree(GetProcessHeap(), 0, name);
+  return out;
 }

@@ -16,6 +16,9 @@ class SmallDrive {
   // False when the run has no small drive; why() then says so, for the skip.
   bool ready() const { return ready_; }
   const std::string& why() const { return why_; }
+  // Notes a case skipped for want of the drive where ./tools/test counts them
+  // (a CI run fails on any); answers why(), for the skip's message.
+  const std::string& Skipped(const std::string& caseName) const;
   // The work folder on the drive (no trailing backslash).
   std::string Folder() const { return "Q:\\work"; }
   // Fills the drive with real bytes until only about `bytes` stay free.
@@ -27,3 +30,7 @@ class SmallDrive {
   bool ready_ = false;
   std::string why_;
 };
+
+// The Unix path Wine maps a Windows path to (the name need not exist yet);
+// empty outside Wine.
+std::string UnixPath(const std::string& path);

@@ -9,6 +9,8 @@ constexpr char kNothingToInstall[] =
     "No installations were possible for this system.\n\nThis may be caused by a corrupt "
     "installer, or a lack\nof eligable Zentaro installations.";
 constexpr char kCopyFailed[] = "The installer was unable to install the required files. (4118)";
+constexpr char kLogNotOpened[] =
+    "The installer was unable to open the log of installed files. (4121)";
 constexpr char kLogUnwritable[] = "Could not open log file for writing\n";
 constexpr char kLogUnreadable[] = "Could not open log file for reading\n";
 constexpr char kUsageCaption[] = "Vantrel Installer";

@@ -1,5 +1,6 @@
 // The space check page: the counting pass behind "Please Wait" and where it leads.
 #include "kit/messages.h"
+#include "pages/pass_timer.h"
 #include "pages_fixture.h"
 
 namespace {
@@ -93,9 +94,27 @@ TEST_F(SpaceCheck, LogThatCannotBeOpenedEndsOnTheErrorPage) {
   ShowPage(kPageSpaceCheck);
   ASSERT_TRUE(LeavePage(kPageSpaceCheck));
   EXPECT_EQ(kPageError, CurrentPageNumber());
-  EXPECT_STREQ("", Info()->errorText) << "no failure message on a first run";
+  EXPECT_STREQ(kLogNotOpened, Info()->errorText);
   ASSERT_TRUE(watcher.WaitForBoxes(1, 10000));
   EXPECT_EQ(kLogUnwritable + SystemText(ERROR_ACCESS_DENIED), watcher.Boxes()[0].text);
+}
+
+// Both pages that run a pass: without their timer nothing would end the pass.
+TEST_F(SpaceCheck, PassPageWithoutItsTimerEndsOnTheErrorPage) {
+  Host("studio", kSkuStudio, 2500);
+  Sources();
+  ScanInstallations();
+  Open();
+  setPassTimer = [](HWND, UINT_PTR, UINT, TIMERPROC) -> UINT_PTR { return 0; };
+  for (int page : {kPageSpaceCheck, kPageInstalling}) {
+    ShowPage(page);
+    EXPECT_TRUE(LeavePage(page)) << page;
+    EXPECT_EQ(kPageError, CurrentPageNumber()) << page;
+    if (CurrentPageNumber() == kPageError)
+      EXPECT_STREQ("The installer was unable to start the installation. (4001)", Info()->errorText);
+  }
+  setPassTimer = SetTimer;
+  EXPECT_FALSE(FolderExists(hosts_ / "studio\\styles")) << "no pass ran";
 }
 
 TEST_F(SpaceCheck, BackAndNextStayDisabledAndTabSkipsThem) {

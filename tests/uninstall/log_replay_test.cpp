@@ -60,6 +60,19 @@ TEST_F(LogReplay, EachLineRemovesWhatItNames) {
   EXPECT_TRUE(FileExists(folder_ / "install.log")) << "the caller deletes the log";
 }
 
+// A run killed while it replaced a file left its part folder, which no line
+// names: the folder of a line's file loses it, and nothing else of it.
+TEST_F(LogReplay, PartFoldersLeftBesideLoggedFilesGo) {
+  for (const char* folder : {"a", "b", "a\\.vtcopy$", "b\\.vtcopy$"}) Folder(folder);
+  File("a\\.vtcopy$\\~vtcopy$.tmp");
+  File("b\\.vtcopy$\\~vtcopy$.tmp");
+  std::string someoneElses = File("b\\.vtcopy$\\notes.txt");
+  Replay("a\\one.zts\na\\two.zts\nb\\one.zts\n");
+  EXPECT_FALSE(FolderExists(folder_ / "a\\.vtcopy$"));
+  EXPECT_FALSE(FileExists(folder_ / "b\\.vtcopy$\\~vtcopy$.tmp"));
+  EXPECT_TRUE(FileExists(someoneElses));
+}
+
 TEST_F(LogReplay, LineEnds) {
   std::string crlf = File("crlf.zts");
   std::string lf = File("lf.zts");

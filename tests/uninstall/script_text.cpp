@@ -5,12 +5,18 @@
 #include <vector>
 
 std::string ExpectedScript(const std::string& uninstaller, const std::string& windowsFolder,
-                           const std::string& uninstallerFolder, const std::string& scriptPath) {
+                           const std::string& uninstallerFolder, const std::string& scriptPath,
+                           int deleteTries) {
   const std::vector<std::string> lines = {
       "@echo off",
+      "set /a unvtms_tries=0",
       ":aa",
+      "if %unvtms_tries% geq " + std::to_string(deleteTries) + " goto bb",
+      "set /a unvtms_tries+=1",
+      "if %unvtms_tries% gtr 1 ping -n 2 127.0.0.1 > nul",
       "del \"" + uninstaller + "\"",
       "if exist \"" + uninstaller + "\" goto aa",
+      ":bb",
       "cd \"" + windowsFolder + "\" > nul",
       "cls",
       "echo [==================================================================]",

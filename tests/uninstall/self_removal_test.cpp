@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "base/installer_state.h"
+#include "base/run_log.h"
 #include "base/text.h"
 
+#include "kit/drive.h"
 #include "kit/files.h"
 #include "kit/processes.h"
 #include "kit/state.h"
@@ -38,7 +41,7 @@ TEST(SelfRemovalScript, BytesForEachKindOfPath) {
   for (const Case& c : cases) {
     char script[kScriptSize];
     ASSERT_TRUE(FormatSelfRemovalScript(script, sizeof script, c.uninstaller, c.windowsFolder,
-                                        c.folder, c.script));
+                                        c.folder, c.script, kScriptDeleteTries));
     EXPECT_EQ(ExpectedScript(c.uninstallerInScript, c.windowsFolder, c.folderInScript, c.script),
               std::string(script))
         << c.uninstaller;
@@ -49,7 +52,8 @@ TEST(SelfRemovalScript, TooSmallBufferIsRefusedAndTerminated) {
   char script[64];
   memset(script, 'x', sizeof script);
   EXPECT_FALSE(FormatSelfRemovalScript(script, sizeof script, "C:\\A\\uninstall.exe",
-                                       "C:\\windows", "C:\\A", "C:\\windows\\unvtms.bat"));
+                                       "C:\\windows", "C:\\A", "C:\\windows\\unvtms.bat",
+                                       kScriptDeleteTries));
   EXPECT_LT(strnlen(script, sizeof script), sizeof script);
 }
 
@@ -86,16 +90,28 @@ TEST(SelfRemovalScript, ShortFormOrTheLongPath) {
   EXPECT_EQ(folder.substr(0, 7), out);
 }
 
-// The script as written for a volume without short names, run by the real cmd.exe.
+// The script as written for a volume without short names, run by the real cmd.exe,
+// also while another program holds the uninstaller open (deleting it fails).
 TEST(SelfRemovalScript, LongQuotedPathsWorkInCmd) {
-  for (bool otherFile : {false, true}) {
+  struct Case {
+    bool otherFile;
+    DWORD heldMs;  // INFINITE: for the whole run
+    int tries;     // a test cannot wait the real minute of a file held for good
+    bool removed;
+  } cases[] = {
+      {false, 0, kScriptDeleteTries, true},
+      {true, 0, kScriptDeleteTries, true},
+      {false, 1500, kScriptDeleteTries, true},  // the pauses keep it trying
+      {false, INFINITE, 3, false},              // it gives up, and still ends
+  };
+  for (const Case& c : cases) {
     TempFolder temp;
     std::string folder = temp / "Disc 2 & 100% Styles";
     std::string uninstaller = folder + "\\uninstall.exe";
     std::string script = temp / "run script.bat";
     ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << LastErrorText();
     ASSERT_TRUE(WriteBytes(uninstaller, "MZ"));
-    if (otherFile) {
+    if (c.otherFile) {
       ASSERT_TRUE(WriteBytes(folder + "\\left.txt", "kept"));
     }
     // Look-alikes that an unquoted or unescaped path would hit instead.
@@ -107,20 +123,70 @@ TEST(SelfRemovalScript, LongQuotedPathsWorkInCmd) {
 
     char text[kScriptSize];
     ASSERT_TRUE(FormatSelfRemovalScript(text, sizeof text, uninstaller.c_str(),
-                                        WindowsFolder().c_str(), folder.c_str(), script.c_str()));
+                                        WindowsFolder().c_str(), folder.c_str(), script.c_str(),
+                                        c.tries));
     ASSERT_TRUE(WriteBytes(script, text));
+    HANDLE held = c.heldMs ? CreateFileA(uninstaller.c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                         nullptr, OPEN_EXISTING, 0, nullptr)
+                           : INVALID_HANDLE_VALUE;
+    ASSERT_EQ(c.heldMs != 0, held != INVALID_HANDLE_VALUE) << LastErrorText();
+    std::thread holder([&] {
+      if (c.heldMs == 0 || c.heldMs == INFINITE) return;
+      Sleep(c.heldMs);
+      CloseHandle(held);
+    });
     std::string cmd = WindowsFolder() + "\\system32\\cmd.exe";
     ProcessResult run = RunProcess(cmd, "/c \"" + script + "\"", temp.path(), kScriptTimeoutMs);
+    holder.join();
+    bool uninstallerLeft = FileExists(uninstaller);
+    if (c.heldMs == INFINITE) CloseHandle(held);
     ASSERT_TRUE(run.started) << LastErrorText();
     ASSERT_TRUE(run.exited) << "the script still loops";
 
-    EXPECT_FALSE(FileExists(uninstaller));
-    EXPECT_EQ(otherFile, FolderExists(folder));
+    EXPECT_EQ(!c.removed, uninstallerLeft) << c.heldMs;
+    EXPECT_EQ(c.otherFile || !c.removed, FolderExists(folder));
     EXPECT_FALSE(FileExists(script));
     EXPECT_TRUE(FileExists(lookAlike + "\\uninstall.exe"));
     EXPECT_TRUE(FileExists(temp / "Disc"));
     EXPECT_TRUE(FileExists(temp / "2"));
   }
+}
+
+// The Windows folder cannot be moved to the small drive, but its unvtms.bat can
+// be a link to a file there: a real full disk under the script's real name.
+TEST(SelfRemovalScript, ScriptCutShortByAFullDiskIsNotStarted) {
+  SmallDrive drive;
+  if (!drive.ready()) GTEST_SKIP() << drive.Skipped("ScriptCutShortByAFullDiskIsNotStarted");
+  std::string target = drive.Folder() + "\\unvtms.bat";
+  ASSERT_TRUE(WriteBytes(target, ""));
+  TempFolder temp;
+  // Wine starts a Unix program without a handle to wait on: it leaves a file when done.
+  auto runUnix = [&](const std::string& command) {
+    std::string done = temp / "done";
+    PROCESS_INFORMATION shell;
+    return StartProcess("Z:\\bin\\sh", "-c \"" + command + " && touch " + UnixPath(done) + "\"",
+                        "", &shell) &&
+           PumpUntil([&] { return DeleteFileA(done.c_str()) != 0; }, 10000);
+  };
+  const std::string link = UnixPath(ScriptPath());
+  DeleteFileA(ScriptPath().c_str());
+  ASSERT_TRUE(runUnix("ln -sf " + UnixPath(target) + " " + link));
+  ASSERT_TRUE(drive.FillLeaving(0)) << LastErrorText();
+  ScratchState state;
+  TextCopy(state->destinationFolder, temp.path().c_str());
+  ASSERT_TRUE(OpenRunLog((temp / "run.log").c_str(), "uninstall.exe", "uninstall"));
+  int result = WriteSelfRemovalScript();
+  CloseRunLog(0);
+  bool scriptLeft = FileExists(ScriptPath());
+  EXPECT_TRUE(runUnix("rm -f " + link));  // Wine deletes what a link names, not the link
+
+  EXPECT_EQ(3, result);
+  EXPECT_FALSE(scriptLeft);
+  std::string log;
+  ReadBytes(temp / "run.log", &log);
+  EXPECT_NE(std::string::npos,
+            log.find("ERROR: could not write " + ScriptPath() + " (error 112); not started"))
+      << log;
 }
 
 // Where the Windows folder refuses the script, the user is told.

@@ -97,8 +97,9 @@ TEST_F(UninstallProgram, YesRemovesEverythingAndTheScriptRemovesTheUninstaller) 
     if (box.caption == "Complete") {
       registryGoneAtCompletion = !KeyExists(kEntry) && !ValueExists(kMakerKey, kEntryName);
       // While the uninstaller's file stays, the script must still be looping
-      // (looked at in this order, since Wine may let the file go early).
-      Sleep(300);
+      // (looked at in this order, since Wine may let the file go early). A
+      // script that does not wait is gone within this time.
+      PumpUntil([&] { return !FileExists(exe_) || !FileExists(ScriptPath()); }, 3000);
       bool scriptThere = FileExists(ScriptPath());
       scriptWaited = scriptThere || !FileExists(exe_);
     }
@@ -188,7 +189,9 @@ TEST_F(UninstallProgram, TheScriptRemovesAnyUninstallerAndItsFolder) {
   } cases[] = {{"read-only", true, false}, {"on another drive", false, true}};
   for (const Case& c : cases) {
     if (c.otherDrive && !drive.ready()) {
-      std::printf("skipped \"%s\": %s\n", c.name, drive.why().c_str());
+      std::string why =
+          drive.Skipped(std::string("TheScriptRemovesAnyUninstallerAndItsFolder, ") + c.name);
+      std::printf("skipped \"%s\": %s\n", c.name, why.c_str());
       continue;
     }
     std::string folder = c.otherDrive ? drive.Folder() + "\\Disc 2" : folder_;
