@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/silent_run.h"
+#include "app/single_run.h"
 #include "app/start_up.h"
 #include "base/installer_state.h"
 #include "base/module_path.h"
@@ -75,13 +76,34 @@ static int RunWithWindows(bool uninstallMode) {
     if (!CreateInstallerWindow(&wizardPages)) Shutdown();
   }
   int exitCode = RunMessageLoop();
-  // However the loop ended (Close, Alt+X, the close box), a copying pass must not
-  // be cut off mid-way: it stops at a file boundary and rolls back first. That
-  // may take minutes; the window goes at once rather than stand there without
-  // answering, where a user would end the process and with it the rollback.
-  if (installerState->mainWindow) ShowWindow(installerState->mainWindow, SW_HIDE);
-  EndInstallerWorker();
+  EndWizard();
   return exitCode;
+}
+
+// Waits for thread while this thread answers its messages: another program's
+// SendMessage (a broadcast) must not hang until a rollback is done. Timers and
+// input are dropped: a page's tick or key would move on to another page.
+static void WaitAnswering(HANDLE thread) {
+  while (MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {  // answers sent messages
+      bool input = (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) ||
+                   (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST);
+      if (!input && msg.message != WM_TIMER && msg.message != WM_QUIT) DispatchMessageA(&msg);
+    }
+  }
+}
+
+void EndWizard() {
+  // Asked before the window goes: hiding can take seconds, and a pass that
+  // ended meanwhile would be kept although the user had quit.
+  HANDLE pass = StopInstallerWorker();
+  MarkRunEnding();
+  // The rollback may take minutes; the window goes at once rather than stand
+  // there without reacting, where a user would end the process and with it the
+  // rollback.
+  if (installerState->mainWindow) ShowWindow(installerState->mainWindow, SW_HIDE);
+  if (pass) WaitAnswering(pass);
 }
 
 int RunInstaller(HINSTANCE instance) {
@@ -89,11 +111,13 @@ int RunInstaller(HINSTANCE instance) {
   ParseCommandLine(ProgramArguments(), &commandLine);
   silentRun = commandLine.silent;
   OpenRequestedRunLog(commandLine);
-  if (commandLine.usage || commandLine.unknown) {
+  // Without /S, words of others' launchers are ignored; with /S nothing unclear runs.
+  if (commandLine.usage || commandLine.logTooLong || (silentRun && commandLine.unknown)) {
     RunLogLine("%s", kTextSwitches);
     if (!silentRun) MessageBoxA(nullptr, kTextSwitches, kTextInstallerTitle, MB_OK);
     return CloseRunLog(kExitNotStarted);
   }
+  if (commandLine.unknown) RunLogLine("Ignored: %s", commandLine.unknownWords);
 
   char executableName[kNameSize] = "";
   if (!StartUp(instance, executableName, sizeof executableName))

@@ -13,3 +13,9 @@ bool IsQuitChord(const MSG& msg, bool altDown);
 
 // Runs until the quit message; returns its exit code.
 int RunMessageLoop();
+
+// After the message loop of the wizard or the uninstall question, however it
+// ended (Close, Alt+X, the close box): a copying pass is asked to stop and roll
+// back, the window is hidden, and the pass is waited for while the thread keeps
+// answering messages. Nothing is shown again.
+void EndWizard();

@@ -2,9 +2,15 @@
 // One run per setup medium. A second start of the program from the same folder
 // (a double double-click) would append to the same install.log and could roll
 // back the first run's copies; it brings the first run's window to the front
-// instead and ends.
+// instead and ends. A first run whose window has gone for good (it is finishing
+// a file and rolling back before it ends) is waited for instead, so that a user
+// who closes the wizard and starts it again at once gets a wizard.
 
 // True when this process is the only run from folder (it now holds the claim
-// until it ends). False when another process holds it; that process's window
+// until it ends), after waiting, when waitForEndingRun is set, for a first run
+// that is ending. False when another process holds it; that process's window
 // has been brought to the front.
-bool ClaimSingleRun(const char* folder);
+bool ClaimSingleRun(const char* folder, bool waitForEndingRun);
+
+// Tells later starts that this run's window has gone for good.
+void MarkRunEnding();

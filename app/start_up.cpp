@@ -8,6 +8,7 @@
 #include "base/installer_state.h"
 #include "base/module_path.h"
 #include "base/report.h"
+#include "base/run_log.h"
 #include "base/system_library.h"
 #include "base/text.h"
 #include "base/texts.h"
@@ -47,7 +48,8 @@ bool StartUp(HINSTANCE instance, char* executableName, size_t executableNameSize
     Shutdown();
     return false;
   }
-  if (!ClaimSingleRun(installerState->sourceFolder)) return false;  // silently: the first run shows
+  // Silently: the first run shows. A silent run never waits: a script learns at once.
+  if (!ClaimSingleRun(installerState->sourceFolder, !silentRun)) return false;
 
   if (!ReadSetupDescription()) return false;
 

@@ -2,8 +2,9 @@
 // install.log beside the executable: one line per installed file, "*" + the
 // destination path, written through a text stream (so CR LF on disk). A line
 // without "*" is a path relative to a folder the reader names; this program
-// never writes one, but the readers (rollback, the uninstaller) accept it. A
-// line must stay below kNameSize characters to be replayed whole.
+// never writes one, but the readers (rollback, the uninstaller) accept it. The
+// readers act only on lines inside the folders of replay_scope.h. A line must
+// stay below kNameSize characters to be replayed whole.
 //
 // The log keeps whole lines only: every record is flushed as it is written, so
 // a process that is killed leaves at most the record in flight unfinished, and

@@ -31,8 +31,9 @@ extern std::atomic<int> installFailed;
 extern std::atomic<int> itemCount;
 
 // Set by the UI thread when the program ends during a copying pass: the pass
-// stops before the next file and is rolled back (installFailed, then
-// workerDone). The counting pass, which changes nothing, ignores it.
+// stops before the next file, or after its last one, and is rolled back
+// (installFailed, then workerDone). The counting pass, which changes nothing,
+// ignores it.
 extern std::atomic<int> stopRequested;
 
 // The failed pass's message for the error page. Read only after workerDone is seen.

@@ -13,6 +13,7 @@
 #include "engine/file_copy.h"
 #include "engine/install_log.h"
 #include "engine/pass_state.h"
+#include "engine/replay_scope.h"
 
 static constexpr size_t kScratchSize = 12192;
 
@@ -28,9 +29,9 @@ static void ComposeFailureMessage(const char* format, va_list args) {
 }
 
 // Deletes the file, or removes the (empty) folder, that one log line names.
-static void UndoLogLine(const char* line, void*) {
+static void UndoLogLine(const char* line, void* scope) {
   char path[kNameSize];
-  if (!LogLinePath(line, installerState->destinationFolder, path, sizeof path)) return;
+  if (!ReplayablePath(static_cast<const ReplayScope*>(scope), line, path, sizeof path)) return;
   // INVALID_FILE_ATTRIBUTES has the directory bit too: a vanished path goes to
   // RemoveDirectoryA, which fails quietly.
   RemovePartFolderBeside(path);  // a killed run's, which no line names
@@ -61,7 +62,9 @@ int UnwindInstaller(const char* format, ...) {
   char logPath[kNameSize];
   if (InstallLogPath(logPath, sizeof logPath)) {
     CutLogToWholeLines(logPath);
-    ReadLogLines(logPath, UndoLogLine, nullptr);
+    ReplayScope scope;
+    FindReplayScope(installerState->destinationFolder, &scope);
+    ReadLogLines(logPath, UndoLogLine, &scope);
   }
 
   char destinationLog[kNameSize];

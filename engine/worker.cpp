@@ -81,12 +81,11 @@ void WaitForInstallerWorker() {
   if (workerThread) WaitForSingleObject(workerThread, INFINITE);
 }
 
-int EndInstallerWorker() {
-  if (!InstallerWorkerRunning() || !workerCopies) return 1;
-  stopRequested.store(1);
+HANDLE StopInstallerWorker() {
+  if (!InstallerWorkerRunning() || !workerCopies) return nullptr;
   // The file being copied is finished first; there is no deadline for it.
-  WaitForSingleObject(workerThread, INFINITE);
-  return 1;
+  stopRequested.store(1);
+  return workerThread;
 }
 
 void RunInstallerWorker() {
@@ -109,6 +108,12 @@ void RunInstallerWorker() {
   if (!installLogFile) return;
 
   InstallStyleSet("styles_home", 0);  // finding nothing eligible is no failure
+  // The end of the program came during the last file: the user quit before the
+  // set was complete, so it goes like any other stopped pass.
+  if (installLogFile && !countOnly.load() && stopRequested.load()) {
+    UnwindInstaller("%s", kMessageStopped);
+    return;
+  }
   if (installLogFile) {
     fclose(installLogFile);
     installLogFile = nullptr;

@@ -11,8 +11,11 @@
 //      0, itemCount and CopyStatusText() may be read at any time.
 //   3. Once it reads 1, and only then, read installFailed, failureMessage,
 //      requiredBytes and fileCount.
-// At most one worker runs at a time. When the program ends, EndInstallerWorker
-// lets a copying pass finish its file and roll back before the process goes.
+// At most one worker runs at a time. When the program ends, StopInstallerWorker
+// has a copying pass finish its file and roll back; the program waits for it
+// before the process goes.
+#include <windows.h>
+
 #include <cstdint>
 
 #include "engine/pass_state.h"
@@ -42,10 +45,12 @@ int InstallerWorkerRunning();
 void WaitForInstallerWorker();
 
 // For the end of the program, on the UI thread. A copying pass is asked to stop
-// before its next file and waited for, so that the process never ends with a
-// half-installed set: it rolls back what it copied. A counting pass changes
-// nothing and is left to end with the process. Returns 1.
-int EndInstallerWorker();
+// before its next file, so that the process never ends with a half-installed
+// set: it rolls back what it copied. Returns its thread, which the caller waits
+// for (this module keeps the handle), or null when there is nothing to wait for:
+// no pass runs, or a counting pass, which changes nothing and is left to end
+// with the process.
+HANDLE StopInstallerWorker();
 
 // The thread body: opens the log, runs the studio pass and, unless it failed, the
 // home pass, closes the log and sets workerDone. A log that cannot be opened

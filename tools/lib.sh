@@ -1,7 +1,8 @@
-# Shared by tools/build, tools/test, tools/demo, tools/bench and tools/wine-run:
-# packages, the lock on build/, the cross build, and a Wine session (prefix,
-# display, one wineserver). Source it; it defines functions only and sets ROOT
-# and BUILD (and the package lists below).
+# Shared by tools/build, tools/test, tools/demo, tools/bench, tools/release and
+# tools/wine-run: packages, the lock on build/, the cross build, a Wine session
+# (prefix, display, one wineserver) and the sample content of a medium. Source
+# it; it defines functions only and sets ROOT and BUILD (and the package lists
+# below).
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD="$ROOT/build"
@@ -221,6 +222,38 @@ small_drive_end() {
   [ -n "${WINEPREFIX:-}" ] && rm -f "$WINEPREFIX/dosdevices/q:"
   mountpoint -q "$SMALL_DRIVE" 2>/dev/null && umount "$SMALL_DRIVE" 2>/dev/null
   return 0
+}
+
+# write_sample_content DIR: the sample content of a medium (everything but
+# setup.exe): setup.vsf, license.txt, help and the two style folders. The demo's
+# medium and a release made without --content both hold it.
+write_sample_content() {
+  local medium=$1 name
+  mkdir -p "$medium/help" "$medium/styles_studio" "$medium/styles_home"
+  printf 'title=Scenestyles sampler\r\nvolumeName=Disc 2' > "$medium/setup.vsf"
+  cat > "$medium/license.txt" <<'TXT'
+VANTREL CONTENTRIES - TERMS OF USE
+
+These sample styles are provided for evaluation with Zentaro.
+
+1. You may use the styles in any show you make with Zentaro.
+2. You may not sell or redistribute the style files themselves.
+3. The styles are provided as they are, without warranty of any kind.
+
+By clicking 'I Agree' you accept these terms.
+TXT
+  cat > "$medium/help/index.html" <<'HTML'
+<html><head><title>Installer help</title></head>
+<body><h1>Installing Scenestyles</h1><p>Follow the wizard's pages; the styles are
+copied into every Zentaro 4.x installation found on this computer.</p></body></html>
+HTML
+  for name in Aurora Harbour Meadow; do
+    printf 'FVH1 %s studio style\r\n' "$name" > "$medium/styles_studio/$name.fvh"
+  done
+  for name in Chalk Linen Slate Sunrise; do
+    printf 'FVH1 %s home style\r\n' "$name" > "$medium/styles_home/$name.fvh"
+  done
+  printf 'Styles for every edition.\r\n' > "$medium/styles_home/readme.txt"
 }
 
 # Linux path -> the path Wine's programs see (Z: maps the root).

@@ -11,6 +11,7 @@
 #include "base/texts.h"
 #include "engine/file_copy.h"
 #include "engine/install_log.h"
+#include "engine/replay_scope.h"
 #include "uninstall/self_removal.h"
 
 static constexpr char kUninstallList[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
@@ -25,9 +26,9 @@ bool FindUninstallerFolder(char* folder, size_t size) {
   return ReadModuleFolder(instance, folder, size, nullptr, 0);
 }
 
-static void RemoveLoggedPath(const char* line, const char* folder) {
+static void RemoveLoggedPath(const char* line, const ReplayScope* scope) {
   char path[kNameSize + kFolderSize];  // folder, "\" and a whole line: never cut
-  if (!LogLinePath(line, folder, path, sizeof path)) return;
+  if (!ReplayablePath(scope, line, path, sizeof path)) return;
 
   RemovePartFolderBeside(path);  // a killed run's, which no line names
   DWORD attributes = GetFileAttributesA(path);
@@ -39,12 +40,14 @@ static void RemoveLoggedPath(const char* line, const char* folder) {
   }
 }
 
-static void RemoveLoggedLine(const char* line, void* folder) {
-  RemoveLoggedPath(line, static_cast<const char*>(folder));
+static void RemoveLoggedLine(const char* line, void* scope) {
+  RemoveLoggedPath(line, static_cast<const ReplayScope*>(scope));
 }
 
 int ReplayLogFile(const char* logPath, const char* folder) {
-  return ReadLogLines(logPath, RemoveLoggedLine, const_cast<char*>(folder));
+  ReplayScope scope;
+  FindReplayScope(folder, &scope);
+  return ReadLogLines(logPath, RemoveLoggedLine, &scope);
 }
 
 // The three removals in one registry view (KEY_WOW64_64KEY or KEY_WOW64_32KEY).

@@ -16,8 +16,10 @@ int ReplayInstallLog();
 // False when the path or the folder does not fit.
 bool FindUninstallerFolder(char* folder, size_t size);
 
-// Deletes every path that a complete line of the log names, in file order;
-// relative lines are taken in folder. 0 when the log cannot be opened.
+// Deletes every path that a complete line of the log names, in file order,
+// when ReplayablePath accepts it with folder as the destination (the base of
+// relative lines); other lines are traced and passed over. 0 when the log
+// cannot be opened.
 int ReplayLogFile(const char* logPath, const char* folder);
 
 // Deletes the package's uninstall entry and its value under the maker's key in

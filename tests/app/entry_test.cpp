@@ -1,14 +1,24 @@
 #include "app/entry.h"
 
 #include <gtest/gtest.h>
+#include <process.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "base/installer_state.h"
 #include "base/report.h"
+#include "discovery/installations.h"
+#include "engine/worker.h"
 #include "kit/canvas.h"
 #include "kit/files.h"
+#include "kit/medium.h"
 #include "kit/processes.h"
+#include "kit/state.h"
+#include "pages/page_table.h"
+#include "pages/pages.h"
+#include "shell/installer_window.h"
 
 namespace {
 
@@ -109,6 +119,77 @@ TEST_F(MessageLoop, XAloneAndAltWithAnotherKeyAreDispatched) {
   }
   EXPECT_TRUE(sawX);
   EXPECT_TRUE(sawAltY);
+}
+
+// The pass's thread, held after its body (the pass has ended) until the test
+// lets it go: the program still waits for it.
+unsigned(__stdcall* heldBody)(void*) = nullptr;
+HANDLE letGo = nullptr;
+unsigned __stdcall HeldAtItsEnd(void* argument) {
+  unsigned result = heldBody(argument);
+  WaitForSingleObject(letGo, 60000);
+  return result;
+}
+uintptr_t HoldAtItsEnd(void* security, unsigned stack, unsigned(__stdcall* body)(void*),
+                       void* argument, unsigned flags, unsigned* id) {
+  heldBody = body;
+  return _beginthreadex(security, stack, HeldAtItsEnd, argument, flags, id);
+}
+
+// A hide that lasts until the pass has ended, as on a display without a window
+// manager, where it takes seconds (and answers nothing meanwhile).
+WNDPROC installerProc = nullptr;
+LRESULT CALLBACK SlowToHide(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  for (DWORD start = GetTickCount(); message == WM_SHOWWINDOW && !wParam && !workerDone.load() &&
+                                     GetTickCount() - start < 60000;)
+    Sleep(5);
+  return CallWindowProcA(installerProc, window, message, wParam, lParam);
+}
+
+class Closing : public ::testing::Test, protected PassScene {
+ protected:
+  Closing() : state_(medium_.path()) { ResetWorkerGlobals(); }
+  ~Closing() override {
+    startWorkerThread = _beginthreadex;
+    CloseInstallerWindow();
+    CloseHandle(letGo);
+  }
+  UiState state_;
+};
+
+TEST_F(Closing, StopsTheCopyingPassBeforeTheHideAndAnswersWhileWaiting) {
+  std::string styles = Host("studio", kSkuStudio, 2500) + "styles";
+  // The large file is the pass's last: asked to stop during it, the pass has no next file.
+  std::string source = Source("styles_studio", {{"a.fvh", "a"}});
+  ASSERT_TRUE(WriteLargeFile(source + "\\b.fvh", 1LL << 30)) << LastErrorText();
+  Source("styles_home", {});
+  ScanInstallations();
+  letGo = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  startWorkerThread = HoldAtItsEnd;
+  ASSERT_EQ(1, CreateInstallerWindow(&wizardPages));
+  ShowPage(kPageInstalling);
+  ASSERT_TRUE(PumpUntil([&] { return FileExists(styles + "\\a.zts"); }, 60000));
+  HWND window = installerWindow, page = CurrentPage();
+  installerProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SlowToHide)));
+
+  // Once the pass has ended: a tick of the page, then a message another program sends.
+  std::atomic<bool> answered{false};
+  std::thread other([&] {
+    PumpUntil([] { return workerDone.load() == 1; }, 60000);
+    PostMessageA(page, WM_TIMER, kPassTimer, 0);
+    DWORD_PTR result = 0;
+    answered = SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result) != 0;
+    SetEvent(letGo);
+  });
+  EndWizard();
+  other.join();
+  EXPECT_TRUE(answered) << "the hidden window did not answer while its pass was waited for";
+  EXPECT_FALSE(IsWindowVisible(window));
+  EXPECT_EQ(page, CurrentPage()) << "the page moved on after the end";
+  EXPECT_EQ(1, installFailed.load()) << "the pass ended during the hide and was kept";
+  EXPECT_EQ(std::vector<std::string>{}, ListNames(styles));
+  for (const std::string& path : LoggedPaths()) EXPECT_FALSE(FileExists(path)) << path;
 }
 
 }  // namespace

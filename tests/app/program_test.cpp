@@ -42,10 +42,12 @@ TEST_F(Program, MissingSetupDescriptionIsReportedAndEndsWithoutWindow) {
 
 TEST_F(Program, UninstallNameAsksAndNoEndsWithExitCodeZero) {
   ASSERT_TRUE(WriteBytes(medium_ / "setup.vsf", "volumeName=Disc 2"));
+  // Words of another program's uninstall entry are ignored.
   for (const char* name : {"UNINSTALL.EXE", "Uninstall.Exe"}) {
     std::string exe = Install(name);
     BoxWatcher watcher(AlwaysPress(IDNO));
-    ProcessResult run = RunProcess(exe, "", medium_.path(), kRunTimeoutMs);
+    const char* arguments = name[1] == 'N' ? "" : "/X \"C:\\Program Files\\x\"";
+    ProcessResult run = RunProcess(exe, arguments, medium_.path(), kRunTimeoutMs);
     ASSERT_TRUE(run.exited) << name;
     EXPECT_EQ(0u, run.exitCode) << name;
     ASSERT_EQ(1u, watcher.Boxes().size()) << name;
@@ -60,20 +62,23 @@ enum class Ending { kCloseMessage, kCloseButton };
 
 TEST_F(Program, OtherNamesRunTheWizardWhichEndsWithExitCodeZero) {
   ASSERT_TRUE(WriteBytes(medium_ / "setup.vsf", "volumeName=Disc 2"));
+  const std::string log = medium_ / "run.log";
   struct Case {
     const char* name;
     Ending ending;
-  } cases[] = {{"uninstall.exe.old", Ending::kCloseMessage},
-               {"uninstall2.exe", Ending::kCloseButton},
-               {"setup.exe", Ending::kCloseButton}};
+    std::string arguments;  // words of others are ignored, and noted in a /LOG file
+  } cases[] = {{"uninstall.exe.old", Ending::kCloseMessage, ""},
+               {"uninstall2.exe", Ending::kCloseButton, "/X"},
+               {"setup.exe", Ending::kCloseButton, "install /LOG=" + log + " -quiet"}};
   for (const Case& c : cases) {
     std::string exe = Install(c.name);
     BoxWatcher watcher(AlwaysPress(IDNO));
-    WizardRun run(exe);
+    WizardRun run(exe, c.arguments);
     HWND page = run.WaitPage("step1WindowClass", kRunTimeoutMs / 2);
     ASSERT_TRUE(page) << c.name << ": shows " << run.PageClass();
-    Sleep(300);  // let the new process settle its activation
-    EXPECT_EQ("Next", run.FocusCaption()) << c.name;
+    // The new process settles its activation first.
+    EXPECT_TRUE(PumpUntil([&] { return run.FocusCaption() == "Next"; }, 5000))
+        << c.name << ": focus on " << run.FocusCaption();
     if (c.ending == Ending::kCloseMessage)
       PostMessageA(run.Window(), WM_CLOSE, 0, 0);
     else
@@ -85,6 +90,9 @@ TEST_F(Program, OtherNamesRunTheWizardWhichEndsWithExitCodeZero) {
     if (c.ending == Ending::kCloseMessage) ReleaseLeftAtoms();
     DeleteFileA(exe.c_str());
   }
+  std::string bytes;
+  ASSERT_TRUE(ReadBytes(log, &bytes));
+  EXPECT_NE(std::string::npos, bytes.find(" Ignored: install -quiet\r\n")) << bytes;
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 // The real setup.exe when things go wrong around it: killed mid-pass, closed
-// while a large file is copied, started twice, started from a very deep folder.
+// while a large file is copied, started twice (also while the first run rolls
+// back), started from a very deep folder.
+#include <windows.h>
+#include <tlhelp32.h>
+
 #include <cstring>
 #include <set>
 
@@ -16,6 +20,20 @@ class Hardening : public EndToEnd {
            Press(run, "step6WindowClass", "Install Now", "step7WindowClass");
   }
 };
+
+// Suspends (or resumes) every thread of the process but one.
+void HoldThreads(DWORD processId, DWORD spared, bool hold) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  THREADENTRY32 entry = {};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    if (entry.th32OwnerProcessID != processId || entry.th32ThreadID == spared) continue;
+    HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID);
+    if (thread) hold ? SuspendThread(thread) : ResumeThread(thread);
+    if (thread) CloseHandle(thread);
+  }
+  CloseHandle(snapshot);
+}
 
 std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
@@ -99,6 +117,9 @@ TEST_F(Hardening, ClosingWhileCopyingHidesTheWindowAtOnceThenRollsBack) {
     ASSERT_TRUE(Install(run)) << what << ": ended on " << run.PageClass();
     ASSERT_TRUE(PumpUntil([&] { return FileExists(styles + "\\a.zts"); }, kExitTimeoutMs));
     HWND window = run.Window();
+    // The pass held meanwhile, however long Alt+X takes to reach the window.
+    DWORD uiThread = GetWindowThreadProcessId(window, nullptr);
+    HoldThreads(GetProcessId(run.process()), uiThread, true);
     ASSERT_TRUE(altX ? run.PressAltX() : PostMessageA(window, WM_CLOSE, 0, 0)) << what;
     bool hiddenWhileRunning = false;
     PumpUntil(
@@ -110,6 +131,7 @@ TEST_F(Hardening, ClosingWhileCopyingHidesTheWindowAtOnceThenRollsBack) {
         },
         kExitTimeoutMs);
     EXPECT_TRUE(hiddenWhileRunning) << what << ": the window stayed until the process ended";
+    HoldThreads(GetProcessId(run.process()), uiThread, false);
     ExpectExitZero(run, what);
     if (!altX) ReleaseLeftAtoms();
     EXPECT_EQ(std::vector<std::string>{}, FilesBelow(styles)) << what << ": rolled back";
@@ -158,6 +180,44 @@ TEST_F(Hardening, SecondStartFromTheSameFolderFrontsTheFirstAndEndsQuietly) {
       first.Click(page, "Close");
     ExpectExitZero(first, name);
   }
+}
+
+TEST_F(Hardening, SecondStartWaitsForAFirstRunThatHidItsWindowToRollBack) {
+  std::string source = Source("styles_studio", {{"a.fvh", "a"}});
+  ASSERT_TRUE(WriteLargeFile(source + "\\b.fvh", 1LL << 30)) << LastErrorText();
+  Host("studio", kSkuStudio, 2500);
+  WizardRun first(Exe());
+  ASSERT_TRUE(Install(first)) << "ended on " << first.PageClass();
+  // Its pass held, the closed first run waits with its window hidden until it is let go.
+  HWND window = first.Window();
+  DWORD uiThread = GetWindowThreadProcessId(window, nullptr);
+  HoldThreads(GetProcessId(first.process()), uiThread, true);
+  ASSERT_TRUE(PostMessageA(window, WM_CLOSE, 0, 0));
+  ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(window); }, kExitTimeoutMs));
+  ASSERT_EQ(WAIT_TIMEOUT, WaitForSingleObject(first.process(), 0)) << "the pass ended unheld";
+
+  DWORD_PTR result = 0;
+  EXPECT_TRUE(SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result))
+      << "the hidden run does not answer another program";
+  ProcessResult silent = RunProcess(Exe(), "/S", medium_.path(), 20000);
+  EXPECT_EQ(1u, silent.exitCode) << "a silent second start ends at once";
+  const std::string log = medium_ / "second.log";
+  WizardRun second(Exe(), "/LOG=" + log);
+  PumpUntil(
+      [&] {
+        std::string bytes;
+        return (ReadBytes(log, &bytes) && bytes.find("Waiting for") != std::string::npos) ||
+               WaitForSingleObject(second.process(), 0) == WAIT_OBJECT_0;
+      },
+      kExitTimeoutMs);
+  HoldThreads(GetProcessId(first.process()), uiThread, false);
+  HWND page = second.WaitPage("step1WindowClass", kExitTimeoutMs);
+  ASSERT_TRUE(page) << "the second start ended without a wizard";
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(first.process(), 0)) << "two wizards at once";
+  second.Click(page, "Close");
+  ExpectExitZero(second, "second start");
+  ExpectExitZero(first, "first start");
+  ReleaseLeftAtoms();
 }
 
 TEST_F(Hardening, ModulePathLongerThanItsBufferIsRefused) {

@@ -42,6 +42,8 @@ TEST_F(EndToEnd, SilentRunsEndWithTheirExitCodeAndLogWithoutWindowOrBox) {
       {"install.log not opened", "/S /LOG=" + log, log, 2500, kNoInstallLog, 3, kLogNotOpened},
       {"log not opened", "/S /LOG=" + medium_ / "none\\run.log", "", 2500, kNone, 0, ""},
       {"usage", "/? /LOG=" + log, log, 2500, kNone, 1, kUsage},
+      {"log path too long", "/S /LOG=\"" + medium_ / std::string(1100, 'l') + "\"", "", 2500,
+       kNone, 1, ""},
   };
   int n = 0;
   for (const Case& c : cases) {

@@ -1,9 +1,14 @@
 #include "engine/rollback.h"
 
 #include <gtest/gtest.h>
+#include <shlobj.h>
 
+#include <cctype>
 #include <string>
+#include <vector>
 
+#include "base/run_log.h"
+#include "discovery/installations.h"
 #include "engine/engine_fixture.h"
 #include "engine/worker.h"
 #include "kit/messages.h"
@@ -62,6 +67,44 @@ TEST_F(Rollback, ReplaysEveryLineOfTheLog) {
   EXPECT_FALSE(FileExists(afterLong));
   EXPECT_TRUE(FileExists(d + "\\unfinished.zts"));
   EXPECT_EQ(whole, LogBytes()) << "the log stays, cut back to its last line end";
+}
+
+// The log lies where anyone may write: a line is replayed only inside the
+// destination, the shared style folder or a host's styles folder, however it
+// spells the path; any other line is traced and the replay goes on.
+TEST_F(Rollback, ReplaysOnlyInsideTheInstalledFolders) {
+  std::string d = destination_.path();
+  std::string styles = Host("studio", kSkuStudio, 2500) + "styles";
+  ScanInstallations();
+  std::string victim = styles + "2\\victim.txt";  // beside a root, sharing its prefix
+  ASSERT_TRUE(MakeFolder(styles) && MakeFolder(styles + "2"));
+  ASSERT_EQ(0, SHCreateDirectoryExA(nullptr, shared_.path().c_str(), nullptr));
+  ASSERT_TRUE(WriteBytes(victim, "v"));
+  std::string inside[] = {styles + "\\h.zts", shared_.path() + "\\s.zts", d + "\\a.zts",
+                          d + "\\b.zts"};
+  for (const std::string& path : inside) ASSERT_TRUE(WriteBytes(path, "i")) << path;
+  std::string upper = d;
+  for (char& c : upper) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+
+  std::vector<std::string> hostile = HostileLogLines(d, victim);
+  std::string log;
+  for (const std::string& line : hostile) log += line + "\n";
+  log += "*" + styles + "\\.\\h.zts\n*" + styles + "\n*" + shared_.path() + "\\s.zts\n" +
+         "sub/../a.zts\n*" + upper + "\\b.zts\n";
+  std::string runLog = medium_ / "run.log";
+  ASSERT_TRUE(OpenRunLog(runLog.c_str(), "", "test"));
+  EXPECT_EQ(1, Unwind(log));
+  CloseRunLog(0);
+
+  EXPECT_TRUE(FileExists(victim));
+  for (const std::string& path : inside) EXPECT_FALSE(FileExists(path)) << path;
+  EXPECT_FALSE(FolderExists(styles)) << "a host's emptied styles folder goes when named";
+  std::string trace;
+  ReadBytes(runLog, &trace);
+  for (const std::string& line : hostile)
+    EXPECT_NE(std::string::npos,
+              trace.find("NOT REPLAYED (outside the installed folders): " + line + "\r\n"))
+        << line << "\n" << trace;
 }
 
 TEST_F(Rollback, EmptyLineNamesTheDestinationFolder) {

@@ -99,6 +99,8 @@ TEST_F(Worker, StudioAndHomeTogether) {
   std::string studio = Host("studio", kSkuStudio, 2700);
   std::string home = Host("home", kSkuHome, 2500);
   ScanInstallations();
+  // An earlier run's last record, cut off by a kill: it must not join the next record.
+  WriteBytes(LogPath(), "*earlier.zts\r\n*cut off");
   ASSERT_TRUE(RunPass(true));
   EXPECT_EQ(3, installerState->fileCount);
   EXPECT_EQ(6 + 5 + 5, installerState->requiredBytes);
@@ -109,9 +111,9 @@ TEST_F(Worker, StudioAndHomeTogether) {
   // Appended, in copy order, each pass adding to earlier runs' lines.
   std::string log = "*" + shared_.path() + "\\s.zts\r\n*" + shared_.path() + "\\h.zts\r\n*" +
                     home + "styles\\h.zts\r\n";
-  EXPECT_EQ(log, LogBytes());
+  EXPECT_EQ("*earlier.zts\r\n" + log, LogBytes());
   ASSERT_TRUE(RunPass(false));
-  EXPECT_EQ(log + log, LogBytes());
+  EXPECT_EQ("*earlier.zts\r\n" + log + log, LogBytes());
 }
 
 TEST_F(Worker, NothingEligibleEndsBothPassesAtOnce) {
@@ -236,8 +238,9 @@ TEST_F(Worker, EndingTheProgramRollsACopyingPassBackAtAFileBoundary) {
   ASSERT_TRUE(ReachItem(2));
   ASSERT_TRUE(InstallerWorkerRunning()) << "the pass ended before the test could end it";
 
-  EXPECT_EQ(1, EndInstallerWorker());
-  EXPECT_FALSE(InstallerWorkerRunning()) << "waited for";
+  HANDLE thread = StopInstallerWorker();
+  ASSERT_NE(nullptr, thread);
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(thread, 60000));
   EXPECT_EQ(1, workerDone.load(std::memory_order_acquire));
   EXPECT_EQ(1, installFailed.load());
   EXPECT_STREQ("The installation was stopped before it was complete. (4130)", failureMessage);
@@ -251,13 +254,13 @@ TEST_F(Worker, EndingTheProgramRollsACopyingPassBackAtAFileBoundary) {
 TEST_F(Worker, EndingTheProgramLeavesACountingPassAlone) {
   Host("studio", kSkuStudio, 2500);
   ScanInstallations();
-  EXPECT_EQ(1, EndInstallerWorker()) << "no pass at all";
+  EXPECT_EQ(nullptr, StopInstallerWorker()) << "no pass at all";
   EXPECT_EQ(0, stopRequested.load());
 
   ASSERT_TRUE(RunPass(true));
   PumpUntil([] { return !InstallerWorkerRunning(); }, 60000);
   ASSERT_EQ(1, StartCountingPass());
-  EXPECT_EQ(1, EndInstallerWorker());
+  EXPECT_EQ(nullptr, StopInstallerWorker()) << "nothing to wait for";
   EXPECT_EQ(0, stopRequested.load()) << "a counting pass is not asked to stop";
   ASSERT_TRUE(PumpUntil([] { return !InstallerWorkerRunning(); }, 60000));
   EXPECT_EQ(0, installFailed.load());

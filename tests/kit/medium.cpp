@@ -49,3 +49,22 @@ std::vector<std::string> PassScene::LoggedPaths() const {
   }
   return paths;
 }
+
+std::vector<std::string> HostileLogLines(const std::string& destination,
+                                         const std::string& victim) {
+  std::string toRoot;  // from destination up to its drive's root
+  for (char c : destination)
+    if (c == '\\') toRoot += "..\\";
+  std::string climb = toRoot + victim.substr(3);
+  std::string slashed = climb;
+  for (char& c : slashed)
+    if (c == '\\') c = '/';
+  return {climb,
+          "..\\..\\" + climb,
+          slashed,
+          "*" + destination + "\\" + climb,
+          "*" + victim,
+          "*\\\\?\\" + victim,
+          "*\\\\.\\" + victim,
+          "*\\\\localhost\\" + victim.substr(0, 1) + "$\\" + victim.substr(3)};
+}

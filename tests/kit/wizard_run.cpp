@@ -6,7 +6,9 @@
 #include "kit/processes.h"
 #include "shell/page_frame.h"
 
-WizardRun::WizardRun(const std::string& exe) { StartProcess(exe, "", "", &process_); }
+WizardRun::WizardRun(const std::string& exe, const std::string& arguments) {
+  StartProcess(exe, arguments, "", &process_);
+}
 
 WizardRun::~WizardRun() {
   DWORD code;

@@ -11,7 +11,7 @@
 class WizardRun {
  public:
   // Starts exe in its own folder with NUL standard handles.
-  explicit WizardRun(const std::string& exe);
+  explicit WizardRun(const std::string& exe, const std::string& arguments = "");
   ~WizardRun();
   WizardRun(const WizardRun&) = delete;
   WizardRun& operator=(const WizardRun&) = delete;

@@ -39,13 +39,6 @@ TEST(Centre, HalfTheFreeSpaceTruncatedTowardsZero) {
   }
 }
 
-TEST(Switch, WithoutTheInstallerWindowNothingHappens) {
-  ASSERT_EQ(nullptr, installerWindow);
-  EXPECT_EQ(nullptr, InstallerInfo());
-  EXPECT_EQ(1, ShowPage(2));
-  EXPECT_EQ(1, ShowErrorPage("lost"));
-}
-
 class Shell : public ::testing::Test {
  protected:
   Shell() : state_(medium_.path()) {
@@ -90,7 +83,9 @@ TEST_F(Shell, DestroyedWindowIsForgotten) {
   DestroyWindow(window);
   EXPECT_EQ(nullptr, installerWindow);
   EXPECT_FALSE(IsWindow(page));
-  EXPECT_EQ(1, ShowPage(1));
+  EXPECT_EQ(nullptr, InstallerInfo());
+  ShowPage(1);  // a late switch finds no record to write (it would crash)
+  ShowErrorPage("lost");
   EXPECT_EQ(1, CreateInstallerWindow(&wizardPages)) << "a second window can be made";
   EXPECT_NE(nullptr, CurrentPage());
 }

@@ -7,8 +7,11 @@
 #include <string>
 #include <thread>
 
+#include "discovery/installations.h"
 #include "kit/drive.h"
 #include "kit/files.h"
+#include "kit/hosts.h"
+#include "kit/medium.h"
 #include "kit/messages.h"
 #include "kit/processes.h"
 #include "registry_util.h"
@@ -27,7 +30,8 @@ const std::string kOtherName = "Zentaro DuvuvUred - Disc 1";
 int AnswerYes(const SeenBox& box) { return box.caption == "Uninstall" ? IDYES : IDOK; }
 
 // An installed package: the uninstaller in a folder whose name cmd would
-// misread unquoted, its setup description, and the registry entries.
+// misread unquoted, its setup description, and the registry entries; temp_ is
+// a host installation, so that temp_\styles is a folder the program installs into.
 class UninstallProgram : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -36,6 +40,7 @@ class UninstallProgram : public ::testing::Test {
     ASSERT_TRUE(CreateDirectoryA(folder_.c_str(), nullptr)) << LastErrorText();
     ASSERT_TRUE(CopyTo(SetupExePath(), exe_)) << LastErrorText();
     ASSERT_TRUE(WriteBytes(folder_ + "\\setup.vsf", "volumeName=Disc 2"));
+    ASSERT_NE("", AddHost(temp_.path(), kSkuStudio, 2500)) << LastErrorText();
     ASSERT_TRUE(CreateRegistryKey(HKEY_LOCAL_MACHINE, kEntry));
     ASSERT_TRUE(SetValue(kEntry, "DisplayName", kEntryName));
     ASSERT_TRUE(SetValue(kEntry, "UninstallString", exe_));
@@ -70,6 +75,7 @@ class UninstallProgram : public ::testing::Test {
     EXPECT_EQ(0u, run.exitCode);
     return watcher.Boxes();
   }
+  HostRegistry hosts_;
   TempFolder temp_;
   std::string folder_;
   std::string exe_;
@@ -79,10 +85,12 @@ TEST_F(UninstallProgram, YesRemovesEverythingAndTheScriptRemovesTheUninstaller) 
   std::string styles = Folder(temp_ / "styles");
   std::string a = File(styles + "\\a.zts");
   std::string b = File(styles + "\\b.zts");
-  std::string full = Folder(temp_ / "full");
+  std::string other = AddHost(temp_ / "other", kSkuHome, 2500) + "styles";
+  Folder(other);
+  std::string full = Folder(other + "\\full");
   std::string kept = File(full + "\\kept.zts");
-  std::string empty = Folder(temp_ / "empty");
-  std::string last = File(temp_ / "last.zts");
+  std::string empty = Folder(other + "\\empty");
+  std::string last = File(other + "\\last.zts");
   File(folder_ + "\\readme.txt");
   ASSERT_TRUE(WriteBytes(folder_ + "\\install.log",
                          "*" + a + "\r\n*" + b + "\r\n*" + full + "\r\n*" + empty + "\r\n" +
@@ -155,9 +163,14 @@ TEST_F(UninstallProgram, YesRemovesEverythingAndTheScriptRemovesTheUninstaller) 
 TEST_F(UninstallProgram, SilentRemovesEverythingWithoutAnyBox) {
   std::string styles = Folder(temp_ / "styles");
   std::string a = File(styles + "\\a.zts");
-  std::string b = File(temp_ / "b.zts");
+  std::string b = File(folder_ + "\\b.zts");
+  Folder(temp_ / "styles2");
+  std::string victim = File(temp_ / "styles2\\victim.txt");  // outside, sharing a prefix
+  std::vector<std::string> hostile = HostileLogLines(folder_, victim);
+  std::string lines;
+  for (const std::string& line : hostile) lines += line + "\r\n";
   ASSERT_TRUE(WriteBytes(folder_ + "\\install.log",
-                         "*" + a + "\r\n*" + b + "\r\n*" + styles + "\r\nsetup.vsf\r\n"));
+                         lines + "*" + a + "\r\nb.zts\r\n*" + styles + "\r\nsetup.vsf\r\n"));
   std::string log = temp_ / "run.log";
   BoxWatcher watcher(AnswerYes);
   ProcessResult run = RunProcess(exe_, "/S /LOG=\"" + log + "\"", temp_.path(), kRunTimeoutMs);
@@ -166,9 +179,14 @@ TEST_F(UninstallProgram, SilentRemovesEverythingWithoutAnyBox) {
   EXPECT_FALSE(FileExists(a));
   EXPECT_FALSE(FileExists(b));
   EXPECT_FALSE(FolderExists(styles));
+  EXPECT_TRUE(FileExists(victim));
   EXPECT_FALSE(KeyExists(kEntry));
   std::string bytes;
   ReadBytes(log, &bytes);
+  for (const std::string& line : hostile)
+    EXPECT_NE(std::string::npos,
+              bytes.find("NOT REPLAYED (outside the installed folders): " + line + "\r\n"))
+        << line;
   EXPECT_NE(std::string::npos, bytes.find(" (uninstall, silent)\r\n")) << bytes;
   EXPECT_EQ(bytes.size() - 14, bytes.rfind(" exit code 0\r\n")) << bytes;
   EXPECT_TRUE(PumpUntil([&] { return !FileExists(exe_); }, kScriptTimeoutMs));
