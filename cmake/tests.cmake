@@ -13,7 +13,8 @@ add_subdirectory(${GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 file(GLOB kit_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/kit/*.cpp)
 add_library(test_kit STATIC ${kit_sources})
 target_include_directories(test_kit PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
-target_link_libraries(test_kit PUBLIC installer_core)
+# The accessibility client (kit/accessible_tree) reads the pages as a screen reader does.
+target_link_libraries(test_kit PUBLIC installer_core oleacc oleaut32 ole32 uuid)
 
 # CONFIGURE_DEPENDS: a new tests/<name>/ folder is picked up by the next build.
 file(GLOB test_dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*)

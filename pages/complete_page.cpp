@@ -19,6 +19,7 @@ static HBITMAP completePicture = nullptr;
 static LRESULT CALLBACK CompletePageProc(HWND window, UINT message, WPARAM wParam,
                                          LPARAM lParam);
 static void PaintComplete(HWND page, HDC dc, WindowInfo* info, const RECT& client);
+static void DescribeComplete(HWND page, WindowInfo* info, const RECT& client, PageItems* items);
 
 static PageClass completePage = {
     .className = "step8WindowClass",
@@ -28,10 +29,25 @@ static PageClass completePage = {
     .headerTitle = kTitleComplete,
     .headerSubtitle = kSubtitleComplete,
     .paint = PaintComplete,
+    .describe = DescribeComplete,
 };
 
 HWND CreateCompletePage(HWND parent) {
   return CreatePageWindow(&completePage, parent, nullptr);
+}
+
+constexpr UINT kDoneFormat = DT_NOPREFIX | DT_SINGLELINE | DT_CENTER;
+constexpr UINT kUsingFormat = DT_NOPREFIX;
+constexpr UINT kUsageFormat = DT_NOPREFIX | DT_WORDBREAK;
+
+static RECT DoneRect(HWND page, const RECT& client) {
+  return LayoutPlace(page, client, kDoneLine);
+}
+static RECT UsingRect(HWND page, const RECT& client) {
+  return LayoutPlace(page, client, kUsingTitle);
+}
+static RECT UsageRect(HWND page, const RECT& client) {
+  return LayoutPlace(page, client, kUsageText);
 }
 
 // A missing picture is not reported: the box and the texts are drawn without it.
@@ -39,8 +55,8 @@ static void PaintComplete(HWND page, HDC dc, WindowInfo*, const RECT& client) {
   char line[kNameSize];
   SelectObject(dc, installerState->titleFont);
   TextFormat(line, sizeof line, kTextInstalled, installerState->programName);
-  RECT doneRect = LayoutPlace(page, client, kDoneLine);
-  DrawTextA(dc, line, -1, &doneRect, DT_NOPREFIX | DT_SINGLELINE | DT_CENTER);
+  RECT doneRect = DoneRect(page, client);
+  DrawTextA(dc, line, -1, &doneRect, kDoneFormat);
 
   RECT picture = LayoutPlace(page, client, kPicture);
   DrawPicture(dc, completePicture, picture, WindowDpi(page));
@@ -48,11 +64,22 @@ static void PaintComplete(HWND page, HDC dc, WindowInfo*, const RECT& client) {
 
   SelectObject(dc, installerState->strongFont);
   TextFormat(line, sizeof line, kTextUsingTitle, installerState->programName);
-  RECT usingRect = LayoutPlace(page, client, kUsingTitle);
-  DrawTextA(dc, line, -1, &usingRect, DT_NOPREFIX);
+  RECT usingRect = UsingRect(page, client);
+  DrawTextA(dc, line, -1, &usingRect, kUsingFormat);
   SelectObject(dc, installerState->textFont);
-  RECT usageRect = LayoutPlace(page, client, kUsageText);
-  DrawTextA(dc, kTextUsage, -1, &usageRect, DT_NOPREFIX | DT_WORDBREAK);
+  RECT usageRect = UsageRect(page, client);
+  DrawTextA(dc, kTextUsage, -1, &usageRect, kUsageFormat);
+}
+
+// The picture in its box is decoration.
+static void DescribeComplete(HWND page, WindowInfo*, const RECT& client, PageItems* items) {
+  char line[kNameSize];
+  TextFormat(line, sizeof line, kTextInstalled, installerState->programName);
+  AddPageText(items, line, DoneRect(page, client), kDoneFormat, installerState->titleFont);
+  TextFormat(line, sizeof line, kTextUsingTitle, installerState->programName);
+  AddPageText(items, line, UsingRect(page, client), kUsingFormat, installerState->strongFont);
+  AddPageText(items, kTextUsage, UsageRect(page, client), kUsageFormat,
+              installerState->textFont);
 }
 
 static LRESULT CALLBACK CompletePageProc(HWND window, UINT message, WPARAM wParam,

@@ -13,6 +13,7 @@ constexpr RECT kMessage = {0, 164, kFarEdge, 224};
 
 static LRESULT CALLBACK ErrorPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static void PaintError(HWND page, HDC dc, WindowInfo* info, const RECT& client);
+static void DescribeError(HWND page, WindowInfo* info, const RECT& client, PageItems* items);
 
 static PageClass errorPage = {
     .className = "stepErrorWindowClass",
@@ -22,10 +23,21 @@ static PageClass errorPage = {
     .headerTitle = kTitleError,
     .headerSubtitle = kSubtitleError,
     .paint = PaintError,
+    .describe = DescribeError,
 };
 
 HWND CreateErrorPage(HWND parent, const char* message) {
   return CreatePageWindow(&errorPage, parent, message ? message : "");
+}
+
+constexpr UINT kLineFormat = DT_NOPREFIX | DT_SINGLELINE | DT_CENTER;
+constexpr UINT kMessageFormat = DT_NOPREFIX | DT_WORDBREAK | DT_CENTER;
+
+static RECT LineRect(HWND page, const RECT& client) {
+  return LayoutPlace(page, client, kProblemLine);
+}
+static RECT MessageRect(HWND page, const RECT& client) {
+  return LayoutPlace(page, client, kMessage);
 }
 
 static void PaintError(HWND page, HDC dc, WindowInfo* info, const RECT& client) {
@@ -33,13 +45,22 @@ static void PaintError(HWND page, HDC dc, WindowInfo* info, const RECT& client) 
   SetTextColor(dc, TintColour(Tint::kProblem));
   char line[kNameSize];
   TextFormat(line, sizeof line, kTextNotInstalled, installerState->programName);
-  RECT lineRect = LayoutPlace(page, client, kProblemLine);
-  DrawTextA(dc, line, -1, &lineRect, DT_NOPREFIX | DT_SINGLELINE | DT_CENTER);
+  RECT lineRect = LineRect(page, client);
+  DrawTextA(dc, line, -1, &lineRect, kLineFormat);
 
   SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
   SelectObject(dc, installerState->textFont);
-  RECT textRect = LayoutPlace(page, client, kMessage);
-  if (info) DrawTextA(dc, info->errorText, -1, &textRect, DT_NOPREFIX | DT_WORDBREAK | DT_CENTER);
+  RECT textRect = MessageRect(page, client);
+  if (info) DrawTextA(dc, info->errorText, -1, &textRect, kMessageFormat);
+}
+
+static void DescribeError(HWND page, WindowInfo* info, const RECT& client, PageItems* items) {
+  char line[kNameSize];
+  TextFormat(line, sizeof line, kTextNotInstalled, installerState->programName);
+  AddPageText(items, line, LineRect(page, client), kLineFormat, installerState->titleFont);
+  if (info)
+    AddPageText(items, info->errorText, MessageRect(page, client), kMessageFormat,
+                installerState->textFont);
 }
 
 static LRESULT CALLBACK ErrorPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -3,6 +3,7 @@
 #include "pages/installing_page.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "base/installer_state.h"
 #include "base/text.h"
@@ -26,6 +27,17 @@ constexpr RECT kRepaintBand = {0, 62, kFarEdge, 220};
 static LRESULT CALLBACK InstallingPageProc(HWND window, UINT message, WPARAM wParam,
                                            LPARAM lParam);
 static void PaintInstalling(HWND page, HDC dc, WindowInfo* info, const RECT& client);
+static void DescribeInstalling(HWND page, WindowInfo* info, const RECT& client,
+                               PageItems* items);
+
+// The page's own accessible children, in this order (DescribeInstalling).
+constexpr LONG kStatusChild = kFirstPageChild;
+constexpr LONG kProgressChild = kFirstPageChild + 1;
+
+// What a screen reader was last told of the pass (UI thread): it hears of a
+// change once, not at every tick.
+static int announcedPercent = 0;
+static char announcedStatus[kStatusTextSize];
 
 static PageClass installingPage = {
     .className = "step7WindowClass",
@@ -35,6 +47,7 @@ static PageClass installingPage = {
     .headerTitle = kTitleInstalling,
     .headerSubtitle = kSubtitleInstalling,
     .paint = PaintInstalling,
+    .describe = DescribeInstalling,
 };
 
 HWND CreateInstallingPage(HWND parent) {
@@ -57,6 +70,12 @@ bool FormatCounterLine(char* out, size_t size, int item, int count) {
                     ProgressPercent(item, count));
 }
 
+// The bar's place at the page's DPI with its one-device-pixel frame around it.
+RECT ProgressFrameRect(HWND page, const RECT& client) {
+  const RECT bar = LayoutPlace(page, client, kBar);
+  return RECT{bar.left - 1, bar.top - 1, bar.right + 1, bar.bottom + 1};
+}
+
 void PaintProgressBar(HWND page, HDC dc, const RECT& client, int item, int count) {
   const RECT bar = LayoutPlace(page, client, kBar);
   const LONG l = bar.left, t = bar.top, r = bar.right, b = bar.bottom;
@@ -67,16 +86,33 @@ void PaintProgressBar(HWND page, HDC dc, const RECT& client, int item, int count
   const COLORREF empty = TintColour(Tint::kBarEmpty);
   FillGradientRect(dc, RECT{l + w, t, r, b},
                    installerState->highContrast ? empty : GetSysColor(COLOR_BTNFACE), empty, 0);
-  DrawThickFrame(dc, RECT{l - 1, t - 1, r + 1, b + 1}, 1, GetSysColor(COLOR_BTNSHADOW));
+  DrawThickFrame(dc, ProgressFrameRect(page, client), 1, GetSysColor(COLOR_BTNSHADOW));
 }
 
 static LRESULT OnCreate(HWND window, LPARAM lParam) {
   WindowInfo* info = BeginPageCreate(&installingPage, window, lParam);
   PrepareCopyingPass();  // before the first tick can look at workerDone
+  announcedPercent = 0;  // the page shows 0% and the status left by the counting pass
+  CopyStatusText(announcedStatus, sizeof announcedStatus);
   bool ticking = StartPassTimer(window);
   FinishPageCreate(&installingPage, window, info);
   if (ticking) StartInstallerWorker();
   return 0;
+}
+
+// Standard controls would raise these themselves; painted texts need the page to.
+static void AnnounceChanges(HWND window) {
+  const int percent = ProgressPercent(itemCount.load(), installerState->fileCount);
+  if (percent != announcedPercent) {
+    announcedPercent = percent;
+    NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, window, OBJID_CLIENT, kProgressChild);
+  }
+  char status[kStatusTextSize];
+  CopyStatusText(status, sizeof status);
+  if (strcmp(status, announcedStatus) != 0) {
+    TextCopy(announcedStatus, status);
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window, OBJID_CLIENT, kStatusChild);
+  }
 }
 
 static void OnTimer(HWND window) {
@@ -84,6 +120,7 @@ static void OnTimer(HWND window) {
   GetClientRect(window, &client);
   RECT band = LayoutPlace(window, client, kRepaintBand);
   InvalidateRect(window, &band, FALSE);
+  AnnounceChanges(window);
   if (!workerDone.load(std::memory_order_acquire)) return;
   KillTimer(window, kPassTimer);  // one page switch only
   if (installFailed.load())
@@ -91,6 +128,17 @@ static void OnTimer(HWND window) {
   else
     ShowPage(kPageComplete);
 }
+
+constexpr UINT kLineFormat = DT_NOPREFIX;
+constexpr UINT kNoteFormat = DT_WORDBREAK | DT_NOPREFIX;
+
+static RECT StatusRect(HWND page, const RECT& client) {
+  return LayoutPlace(page, client, kStatusLine);
+}
+static RECT CounterRect(HWND page, const RECT& client) {
+  return LayoutPlace(page, client, kCounterLine);
+}
+static RECT NoteRect(HWND page, const RECT& client) { return LayoutPlace(page, client, kNote); }
 
 // Each text is drawn opaque on the face colour over its own cleared rectangle,
 // so that the repaints every 10 ms leave no remains of the previous file.
@@ -101,22 +149,38 @@ static void PaintInstalling(HWND page, HDC dc, WindowInfo*, const RECT& client) 
 
   char status[kStatusTextSize];
   CopyStatusText(status, sizeof status);
-  RECT statusRect = LayoutPlace(page, client, kStatusLine);
+  RECT statusRect = StatusRect(page, client);
   FillSolidRect(dc, statusRect, face);
-  DrawTextA(dc, status, -1, &statusRect, DT_NOPREFIX);
+  DrawTextA(dc, status, -1, &statusRect, kLineFormat);
 
   const int item = itemCount.load();
   const int count = installerState->fileCount;
   char counter[kNameSize];
   FormatCounterLine(counter, sizeof counter, item, count);
-  RECT counterRect = LayoutPlace(page, client, kCounterLine);
+  RECT counterRect = CounterRect(page, client);
   FillSolidRect(dc, counterRect, face);
-  DrawTextA(dc, counter, -1, &counterRect, DT_NOPREFIX);
+  DrawTextA(dc, counter, -1, &counterRect, kLineFormat);
 
   PaintProgressBar(page, dc, client, item, count);
 
-  RECT noteRect = LayoutPlace(page, client, kNote);
-  DrawTextA(dc, kTextLargeFilesNote, -1, &noteRect, DT_WORDBREAK | DT_NOPREFIX);
+  RECT noteRect = NoteRect(page, client);
+  DrawTextA(dc, kTextLargeFilesNote, -1, &noteRect, kNoteFormat);
+}
+
+// The status (label and file), the bar read by its percentage, the counter line
+// and the note, as painted.
+static void DescribeInstalling(HWND page, WindowInfo*, const RECT& client, PageItems* items) {
+  HFONT font = installerState->textFont;
+  char status[kStatusTextSize];
+  CopyStatusText(status, sizeof status);
+  AddPageText(items, status, StatusRect(page, client), kLineFormat, font);
+  const int item = itemCount.load();
+  const int count = installerState->fileCount;
+  AddPageProgress(items, ProgressPercent(item, count), ProgressFrameRect(page, client));
+  char counter[kNameSize];
+  FormatCounterLine(counter, sizeof counter, item, count);
+  AddPageText(items, counter, CounterRect(page, client), kLineFormat, font);
+  AddPageText(items, kTextLargeFilesNote, NoteRect(page, client), kNoteFormat, font);
 }
 
 static LRESULT CALLBACK InstallingPageProc(HWND window, UINT message, WPARAM wParam,

@@ -17,7 +17,11 @@ int ProgressFill(int width, int item, int count);
 // "Item %d of %d - %d% complete." into out; false when cut.
 bool FormatCounterLine(char* out, size_t size, int item, int count);
 
-// The bar for a client rectangle of the page (at 96 DPI: frame (79, 139,
-// R - 79, 157), filled part from x 80 on, empty part up to R - 80; the frame
-// stays one device pixel at any DPI). A null page: the screen's DPI.
+// The bar's frame in a client rectangle of the page (at 96 DPI: (79, 139,
+// R - 79, 157); the frame stays one device pixel at any DPI). A null page: the
+// screen's DPI.
+RECT ProgressFrameRect(HWND page, const RECT& client);
+
+// The bar inside that frame: filled part from x 80 on, empty part up to R - 80
+// (at 96 DPI).
 void PaintProgressBar(HWND page, HDC dc, const RECT& client, int item, int count);

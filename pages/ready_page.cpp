@@ -10,6 +10,7 @@ constexpr RECT kReadyText = {0, 120, kFarEdge, 220};  // at 96 DPI
 
 static LRESULT CALLBACK ReadyPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static void PaintReady(HWND page, HDC dc, WindowInfo* info, const RECT& client);
+static void DescribeReady(HWND page, WindowInfo* info, const RECT& client, PageItems* items);
 
 static PageClass readyPage = {
     .className = "step6WindowClass",
@@ -22,9 +23,16 @@ static PageClass readyPage = {
     .headerTitle = kTitleReady,
     .headerSubtitle = kSubtitleReady,
     .paint = PaintReady,
+    .describe = DescribeReady,
 };
 
 HWND CreateReadyPage(HWND parent) { return CreatePageWindow(&readyPage, parent, nullptr); }
+
+constexpr UINT kReadyFormat = DT_CENTER | DT_NOPREFIX;
+
+static RECT ReadyRect(HWND page, const RECT& client) {
+  return LayoutPlace(page, client, kReadyText);
+}
 
 // Centred lines, broken only at the text's own line breaks: a long name is cut
 // at the edges, not wrapped.
@@ -32,8 +40,14 @@ static void PaintReady(HWND page, HDC dc, WindowInfo*, const RECT& client) {
   SelectObject(dc, installerState->strongFont);
   char text[kNameSize];
   TextFormat(text, sizeof text, kTextReady, installerState->programName);
-  RECT textRect = LayoutPlace(page, client, kReadyText);
-  DrawTextA(dc, text, -1, &textRect, DT_CENTER | DT_NOPREFIX);
+  RECT textRect = ReadyRect(page, client);
+  DrawTextA(dc, text, -1, &textRect, kReadyFormat);
+}
+
+static void DescribeReady(HWND page, WindowInfo*, const RECT& client, PageItems* items) {
+  char text[kNameSize];
+  TextFormat(text, sizeof text, kTextReady, installerState->programName);
+  AddPageText(items, text, ReadyRect(page, client), kReadyFormat, installerState->strongFont);
 }
 
 static LRESULT CALLBACK ReadyPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -17,6 +17,8 @@ constexpr RECT kCalculatingText = {0, 124, kFarEdge, 250};
 static LRESULT CALLBACK SpaceCheckPageProc(HWND window, UINT message, WPARAM wParam,
                                            LPARAM lParam);
 static void PaintSpaceCheck(HWND page, HDC dc, WindowInfo* info, const RECT& client);
+static void DescribeSpaceCheck(HWND page, WindowInfo* info, const RECT& client,
+                               PageItems* items);
 
 // Back and Next stay disabled and lead nowhere: the page moves on by itself.
 static PageClass spaceCheckPage = {
@@ -28,6 +30,7 @@ static PageClass spaceCheckPage = {
     .headerTitle = kTitleSpaceCheck,
     .headerSubtitle = kSubtitleSpaceCheck,
     .paint = PaintSpaceCheck,
+    .describe = DescribeSpaceCheck,
 };
 
 HWND CreateSpaceCheckPage(HWND parent) {
@@ -62,13 +65,30 @@ static void Decide(HWND window) {
     ShowPage(kPageReady);
 }
 
+constexpr UINT kWaitFormat = DT_CENTER | DT_SINGLELINE | DT_NOPREFIX;
+constexpr UINT kCalculatingFormat = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX;
+
+static RECT WaitRect(HWND page, const RECT& client) {
+  return LayoutPlace(page, client, kWaitLine);
+}
+static RECT CalculatingRect(HWND page, const RECT& client) {
+  return LayoutPlace(page, client, kCalculatingText);
+}
+
 static void PaintSpaceCheck(HWND page, HDC dc, WindowInfo*, const RECT& client) {
   SelectObject(dc, installerState->titleFont);
-  RECT waitRect = LayoutPlace(page, client, kWaitLine);
-  DrawTextA(dc, kTextPleaseWait, -1, &waitRect, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+  RECT waitRect = WaitRect(page, client);
+  DrawTextA(dc, kTextPleaseWait, -1, &waitRect, kWaitFormat);
   SelectObject(dc, installerState->textFont);
-  RECT textRect = LayoutPlace(page, client, kCalculatingText);
-  DrawTextA(dc, kTextCalculating, -1, &textRect, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
+  RECT textRect = CalculatingRect(page, client);
+  DrawTextA(dc, kTextCalculating, -1, &textRect, kCalculatingFormat);
+}
+
+static void DescribeSpaceCheck(HWND page, WindowInfo*, const RECT& client, PageItems* items) {
+  AddPageText(items, kTextPleaseWait, WaitRect(page, client), kWaitFormat,
+              installerState->titleFont);
+  AddPageText(items, kTextCalculating, CalculatingRect(page, client), kCalculatingFormat,
+              installerState->textFont);
 }
 
 static LRESULT CALLBACK SpaceCheckPageProc(HWND window, UINT message, WPARAM wParam,

@@ -20,6 +20,7 @@ constexpr DWORD kTermsBoxStyle =
 
 static LRESULT CALLBACK TermsPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static void PaintTerms(HWND page, HDC dc, WindowInfo* info, const RECT& client);
+static void DescribeTerms(HWND page, WindowInfo* info, const RECT& client, PageItems* items);
 
 static PageClass termsPage = {
     .className = "step2WindowClass",
@@ -32,6 +33,7 @@ static PageClass termsPage = {
     .headerTitle = kTitleTerms,
     .headerSubtitle = kSubtitleTerms,
     .paint = PaintTerms,
+    .describe = DescribeTerms,
 };
 
 HWND CreateTermsPage(HWND parent) { return CreatePageWindow(&termsPage, parent, nullptr); }
@@ -93,12 +95,24 @@ static void LayOutTermsBox(HWND window) {
                TRUE);
 }
 
+constexpr UINT kAgreementFormat = DT_SINGLELINE | DT_NOPREFIX;
+
+static RECT AgreementRect(HWND page, const RECT& client) {
+  return LayoutPlace(page, client, kAgreementLine);
+}
+
 static void PaintTerms(HWND page, HDC dc, WindowInfo* info, const RECT& client) {
   if (info && info->termsBox) DrawControlFrame(dc, info->termsBox);
   SelectObject(dc, installerState->strongFont);
-  RECT agreeRect = LayoutPlace(page, client, kAgreementLine);
-  DrawTextA(dc, kTextAgreement, -1, &agreeRect,
-            DT_SINGLELINE | DT_NOPREFIX);
+  RECT agreeRect = AgreementRect(page, client);
+  DrawTextA(dc, kTextAgreement, -1, &agreeRect, kAgreementFormat);
+}
+
+// The terms box is the system's rich-edit control, read by its own object.
+static void DescribeTerms(HWND page, WindowInfo* info, const RECT& client, PageItems* items) {
+  if (info) AddPageWindow(items, info->termsBox);
+  AddPageText(items, kTextAgreement, AgreementRect(page, client), kAgreementFormat,
+              installerState->strongFont);
 }
 
 static LRESULT CALLBACK TermsPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,6 +1,7 @@
 // Page 1: the setup picture with the volume name and the invitation.
 #include "base/installer_state.h"
 #include "base/report.h"
+#include "base/text.h"
 #include "base/texts.h"
 #include "pages/pages.h"
 #include "shell/dpi.h"
@@ -18,6 +19,7 @@ constexpr RECT kInvitation = {0, 230, kFarEdge - 20, 260};
 
 static LRESULT CALLBACK WelcomePageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 static void PaintWelcome(HWND page, HDC dc, WindowInfo* info, const RECT& client);
+static void DescribeWelcome(HWND page, WindowInfo* info, const RECT& client, PageItems* items);
 
 static PageClass welcomePage = {
     .className = "step1WindowClass",
@@ -28,6 +30,7 @@ static PageClass welcomePage = {
     .nextPage = kPageTerms,
     .titleBaseFont = true,
     .paint = PaintWelcome,
+    .describe = DescribeWelcome,
 };
 
 HWND CreateWelcomePage(HWND parent) { return CreatePageWindow(&welcomePage, parent, nullptr); }
@@ -39,6 +42,13 @@ static LRESULT OnCreate(HWND window, LPARAM lParam) {
   if (!welcomeBitmap) ReportError("%s", kTextNoImage);
   FinishPageCreate(&welcomePage, window, info);
   return 0;
+}
+
+static RECT VolumeRect(HWND page, const RECT& client) {
+  return LayoutPlace(page, client, kVolumeName);
+}
+static RECT InvitationRect(HWND page, const RECT& client) {
+  return LayoutPlace(page, client, kInvitation);
 }
 
 // Without the picture the page face shows through and the texts stay readable.
@@ -53,12 +63,22 @@ static void PaintWelcome(HWND page, HDC dc, WindowInfo*, const RECT& client) {
     return;
   }
 
-  RECT volumeRect = LayoutPlace(page, client, kVolumeName);
+  RECT volumeRect = VolumeRect(page, client);
   DrawTextA(dc, installerState->volumeName, -1, &volumeRect, kTextFlags);
   SelectObject(dc, installerState->textFont);
   SetTextColor(dc, TintColour(Tint::kWelcomeText));
-  RECT invitationRect = LayoutPlace(page, client, kInvitation);
+  RECT invitationRect = InvitationRect(page, client);
   DrawTextA(dc, kTextInvitation, -1, &invitationRect, kTextFlags);
+}
+
+// The volume name, in the title font, is the page's heading; the picture is
+// decoration.
+static void DescribeWelcome(HWND page, WindowInfo*, const RECT& client, PageItems* items) {
+  TextCopy(items->name, installerState->volumeName);
+  AddPageText(items, installerState->volumeName, VolumeRect(page, client), kTextFlags,
+              installerState->titleFont);
+  AddPageText(items, kTextInvitation, InvitationRect(page, client), kTextFlags,
+              installerState->textFont);
 }
 
 static LRESULT CALLBACK WelcomePageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

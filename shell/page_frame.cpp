@@ -7,6 +7,7 @@
 #include "base/texts.h"
 #include "shell/dpi.h"
 #include "shell/installer_window.h"
+#include "shell/page_accessible.h"
 #include "shell/paint.h"
 #include "shell/window_record.h"
 
@@ -115,6 +116,12 @@ void FinishPageCreate(PageClass* page, HWND window, WindowInfo* info) {
     }
   }
   ShowWindow(window, SW_SHOWNORMAL);
+  // A screen reader learns of the new page from these; Wine raises neither for
+  // a child window.
+  NotifyWinEvent(EVENT_OBJECT_SHOW, window, OBJID_WINDOW, CHILDID_SELF);
+  HWND focus = GetFocus();
+  if (focus && IsChild(window, focus))
+    NotifyWinEvent(EVENT_OBJECT_FOCUS, focus, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void PaintPage(PageClass* page, HWND window, HDC dc) {
@@ -141,6 +148,27 @@ static LRESULT OnPaint(PageClass* page, HWND window) {
   if (dc) PaintPage(page, window, dc);
   if (!EndPaint(window, &paint)) ReportError("%s", kTextEndPaintFailed);
   return 0;
+}
+
+// The page's accessible object is described by the frame (heading, header
+// texts, button row) and the page's hook (everything between).
+static void DescribePage(const void* context, HWND window, PageItems* items) {
+  auto* page = static_cast<const PageClass*>(context);
+  RECT client;
+  GetClientRect(window, &client);
+  if (page->headerTitle) {
+    char subtitle[kNameSize];
+    TextFormat(subtitle, sizeof subtitle, page->headerSubtitle, installerState->programName);
+    TextCopy(items->name, page->headerTitle);
+    AddPageText(items, page->headerTitle, HeaderTitleRect(window, client), kHeaderTextFormat,
+                installerState->titleFont);
+    AddPageText(items, subtitle, HeaderSubtitleRect(window, client), kHeaderTextFormat,
+                installerState->strongFont);
+  }
+  WindowInfo* info = PageInfo(window);
+  if (page->describe) page->describe(window, info, client, items);
+  for (int i = 0; info && i < info->tabChain.count; ++i)
+    AddPageWindow(items, info->tabChain.controls[i]);
 }
 
 static LRESULT OnDrawItem(LPARAM lParam) {
@@ -177,6 +205,8 @@ LRESULT PageFrameProc(PageClass* page, HWND window, UINT message, WPARAM wParam,
     case WM_PRINTCLIENT:
       PaintPage(page, window, reinterpret_cast<HDC>(wParam));
       return 0;
+    case WM_GETOBJECT:
+      return AnswerGetObject(window, wParam, lParam, DescribePage, page);
     case WM_DRAWITEM:
       return OnDrawItem(lParam);
     case WM_COMMAND:

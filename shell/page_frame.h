@@ -19,6 +19,7 @@
 
 #include "base/installer_state.h"
 #include "shell/controls.h"
+#include "shell/page_items.h"
 
 // The buttons of the row at the bottom of a page, as bits of a set.
 constexpr unsigned kHelpButton = 1;
@@ -47,6 +48,16 @@ struct WindowInfo {
 // row and, for pages with a header title, the header band.
 using PagePaintHook = void (*)(HWND page, HDC dc, WindowInfo* info, const RECT& client);
 
+// What a screen reader reads of the page beyond its header band: each text as
+// the paint hook paints it (the same rectangle, format and font), the progress,
+// child windows other than the button row; in reading order. May set the
+// heading (items->name) of a page without a header band.
+using PageDescribeHook = void (*)(HWND page, WindowInfo* info, const RECT& client,
+                                  PageItems* items);
+// The child id of a page's first own item: the header band's title and subtitle
+// come before it, the button row after its items.
+constexpr LONG kFirstPageChild = 3;
+
 // A page class: its fixed description, then the two variables of the class.
 // Pages fill it with named fields:
 //   static PageClass readyPage = {.className = "step6WindowClass", .procedure = ReadyPageProc,
@@ -64,6 +75,7 @@ struct PageClass {
   const char* headerTitle = nullptr;     // null: no header band
   const char* headerSubtitle = nullptr;  // may hold one %s: programName
   PagePaintHook paint = nullptr;
+  PageDescribeHook describe = nullptr;
   bool classRegistered = false;
   HWND pageWindow = nullptr;
 };
@@ -77,7 +89,8 @@ HWND CreatePageWindow(PageClass* page, HWND parent, const char* errorText);
 // its disabled buttons. Answers the WindowInfo (null when there is none).
 WindowInfo* BeginPageCreate(PageClass* page, HWND window, LPARAM createParams);
 
-// WM_CREATE, last steps: the TabChain in button order, the focus, SW_SHOWNORMAL.
+// WM_CREATE, last steps: the TabChain in button order, the focus, SW_SHOWNORMAL
+// and the show and focus events that tell a screen reader of the new page.
 void FinishPageCreate(PageClass* page, HWND window, WindowInfo* info);
 
 // The WindowInfo of a page window (property windowAtom), or null.
@@ -85,8 +98,8 @@ WindowInfo* PageInfo(HWND page);
 
 // The common messages of every page: WM_CREATE for a page that adds nothing of
 // its own (BeginPageCreate, then FinishPageCreate), WM_PAINT and WM_PRINTCLIENT (the frame and
-// the page's paint hook), WM_DRAWITEM, WM_COMMAND, WM_MOUSEMOVE, WM_DESTROY;
-// everything else goes to DefWindowProcA.
+// the page's paint hook), WM_GETOBJECT (the page's accessible object), WM_DRAWITEM,
+// WM_COMMAND, WM_MOUSEMOVE, WM_DESTROY; everything else goes to DefWindowProcA.
 LRESULT PageFrameProc(PageClass* page, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Paints the whole page into dc (the frame, the header band, the hook).

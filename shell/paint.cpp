@@ -238,6 +238,14 @@ int DrawPicture(HDC dc, HBITMAP picture, const RECT& place, int dpi) {
   return 1;
 }
 
+RECT HeaderTitleRect(HWND page, const RECT& client) {
+  return LayoutPlace(page, client, kHeaderTitle);
+}
+
+RECT HeaderSubtitleRect(HWND page, const RECT& client) {
+  return LayoutPlace(page, client, kHeaderSubtitle);
+}
+
 int PaintHeaderBand(HWND page, HDC dc, const char* title, const char* subtitle) {
   RECT client;
   GetClientRect(page, &client);
@@ -252,11 +260,11 @@ int PaintHeaderBand(HWND page, HDC dc, const char* title, const char* subtitle) 
 
   HGDIOBJ previousFont = SelectObject(dc, installerState->titleFont);
   COLORREF previousColour = SetTextColor(dc, TintColour(Tint::kHeaderText));
-  RECT titleRect = LayoutPlace(page, client, kHeaderTitle);
-  DrawTextA(dc, title, -1, &titleRect, DT_SINGLELINE | DT_NOPREFIX);
+  RECT titleRect = HeaderTitleRect(page, client);
+  DrawTextA(dc, title, -1, &titleRect, kHeaderTextFormat);
   SelectObject(dc, installerState->strongFont);
-  RECT subtitleRect = LayoutPlace(page, client, kHeaderSubtitle);
-  DrawTextA(dc, subtitle, -1, &subtitleRect, DT_SINGLELINE | DT_NOPREFIX);
+  RECT subtitleRect = HeaderSubtitleRect(page, client);
+  DrawTextA(dc, subtitle, -1, &subtitleRect, kHeaderTextFormat);
   SetTextColor(dc, previousColour);
   SelectObject(dc, previousFont);
 

@@ -58,5 +58,10 @@ int DrawPicture(HDC dc, HBITMAP picture, const RECT& place, int dpi);
 
 // The etched rule above a page's bottom button bar.
 int PaintPageFrame(HDC dc, HWND page);
+// Where the header band's title and subtitle are drawn (DrawTextA with
+// kHeaderTextFormat) in a page's client rectangle, at the page's DPI.
+constexpr UINT kHeaderTextFormat = DT_SINGLELINE | DT_NOPREFIX;
+RECT HeaderTitleRect(HWND page, const RECT& client);
+RECT HeaderSubtitleRect(HWND page, const RECT& client);
 // White band across the top with title, subtitle, rule and the header picture.
 int PaintHeaderBand(HWND page, HDC dc, const char* title, const char* subtitle);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "e2e_fixture.h"
+#include "kit/accessible_tree.h"
 #include "kit/canvas.h"
 
 namespace {
@@ -47,8 +48,9 @@ RECT Bounds(const Canvas& canvas, const Ink& ink, const RECT& region) {
   return b;
 }
 
-// The page's children and inks, once it has painted (two readings agree).
-void Read(HWND page, int number, int halves, const std::vector<Ink>& inks,
+// The page's children, inks, and texts where a screen reader reads them (the
+// tree file beside the program), once it has painted (two readings agree).
+void Read(HWND page, int number, int halves, const std::vector<Ink>& inks, const std::string& tree,
           std::vector<Thing>* things) {
   RECT client;
   GetClientRect(page, &client);
@@ -80,19 +82,27 @@ void Read(HWND page, int number, int halves, const std::vector<Ink>& inks,
                    at(r.right, true, size.cx), at(r.bottom, true, size.cy)};
     things->push_back({ink.what, Bounds(*now, ink, region), size, 3, !ink.picture});
   }
+  char className[64] = "";
+  GetClassNameA(page, className, sizeof className);
+  RunProcess(ModuleFolder() + "\\wizard_driver.exe",
+             std::string("tree ") + className + " \"" + tree + "\"", "", 30000);
+  for (const AccessibleNode& node : ReadAccessibleTree(tree))
+    if (node.role == "static text")
+      things->push_back({"read " + node.name, node.place, size, 3, true});
 }
 
 // The welcome and the terms page of one run; the outer window's size.
 SIZE ReadPages(const std::string& exe, int halves, const std::vector<Ink>& inks,
                std::vector<Thing>* things) {
   WizardRun run(exe);
+  const std::string tree = exe.substr(0, exe.find_last_of('\\') + 1) + "tree.txt";
   RECT frame = {};
   if (HWND welcome = run.WaitPage("step1WindowClass")) {
     GetWindowRect(run.Window(), &frame);
-    Read(welcome, 0, halves, inks, things);
+    Read(welcome, 0, halves, inks, tree, things);
   }
   if (HWND terms = Press(run, "step1WindowClass", "Next", "step2WindowClass")) {
-    Read(terms, 1, halves, inks, things);
+    Read(terms, 1, halves, inks, tree, things);
     DWORD code;
     if (run.Click(terms, "Close")) run.WaitExit(kExitTimeoutMs, &code);  // its atoms go with it
   }
@@ -126,7 +136,7 @@ TEST_F(EndToEnd, At144DpiEverythingIsHalfAgainAsLargeAtHalfAgainItsPlace) {
   ASSERT_TRUE(SetLogPixels(96)) << LastErrorText();
   EXPECT_EQ(750, window.cx);
   EXPECT_EQ(510, window.cy);
-  ASSERT_EQ(15u, small.size()) << "7 buttons, the terms box and 7 inks";
+  ASSERT_EQ(20u, small.size()) << "7 buttons, the terms box, 7 inks and 5 texts as read";
   ASSERT_EQ(small.size(), large.size());
   for (size_t i = 0; i < small.size(); ++i) {
     const RECT &a = small[i].at, &b = large[i].at;

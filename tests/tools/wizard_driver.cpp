@@ -2,6 +2,7 @@
 //   wizard_driver wait <window class>            waits until such a window is visible
 //   wizard_driver click <window class> <caption> presses that window's button
 //   wizard_driver gone <window class>            waits until no such window is left
+//   wizard_driver tree <window class> <file>     writes what a screen reader reads of it
 // Window classes are looked for among top-level windows and their descendants.
 // The exit code is 0 on success, 1 on time-out or when nothing was found.
 #include <windows.h>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "kit/accessible_tree.h"
 #include "kit/processes.h"
 
 constexpr DWORD kTimeoutMs = 20000;
@@ -66,6 +68,12 @@ int main(int argc, char** argv) {
     fprintf(stderr, "no button \"%s\" on %s\n", argv[3], argv[2]);
     return 1;
   }
-  fprintf(stderr, "usage: wizard_driver wait|gone <class> | click <class> <caption>\n");
+  if (argc >= 4 && strcmp(argv[1], "tree") == 0) {
+    if (!WaitFor(argv[2], true)) return 1;
+    return WriteAccessibleTree(FindByClass(argv[2]), argv[3]) ? 0 : 1;
+  }
+  fprintf(stderr,
+          "usage: wizard_driver wait|gone <class> | click <class> <caption> | tree <class> "
+          "<file>\n");
   return 2;
 }

@@ -1,0 +1,94 @@
+#include "kit/accessible_tree.h"
+
+#include <oleacc.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+// MinGW's import library gives IID_IAccessible as an import stub, not the data.
+static const IID kIidAccessible = {0x618736e0, 0x3c3d, 0x11cf,
+                                   {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+
+std::string EscapedLines(const std::string& text) {
+  std::string escaped;
+  for (char c : text) escaped += c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
+  return escaped;
+}
+
+static std::string Narrow(BSTR text) {
+  char narrow[4096] = "";
+  if (text) WideCharToMultiByte(CP_ACP, 0, text, -1, narrow, sizeof narrow, nullptr, nullptr);
+  SysFreeString(text);
+  return EscapedLines(narrow);
+}
+
+static void WriteNode(FILE* out, HWND window, IAccessible* object, LONG id) {
+  VARIANT child = {};
+  child.vt = VT_I4;
+  child.lVal = id;
+  BSTR name = nullptr, value = nullptr;
+  object->get_accName(child, &name);
+  object->get_accValue(child, &value);
+  VARIANT role = {};
+  char roleText[64] = "?";
+  if (SUCCEEDED(object->get_accRole(child, &role)) && role.vt == VT_I4)
+    GetRoleTextA(role.lVal, roleText, sizeof roleText);
+  LONG l = 0, t = 0, w = 0, h = 0;
+  object->accLocation(&l, &t, &w, &h, child);
+  POINT corner = {l, t};
+  ScreenToClient(window, &corner);
+  fprintf(out, "%s\t%s\t%s\t%ld %ld %ld %ld\n", roleText, Narrow(name).c_str(),
+          Narrow(value).c_str(), corner.x, corner.y, corner.x + w, corner.y + h);
+}
+
+bool WriteAccessibleTree(HWND window, const std::string& path) {
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  IAccessible* root = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), kIidAccessible,
+                                        reinterpret_cast<void**>(&root))))
+    return false;
+  LONG count = 0, got = 0;
+  root->get_accChildCount(&count);
+  std::vector<VARIANT> children(count > 0 ? count : 1);
+  if (count > 0) AccessibleChildren(root, 0, count, children.data(), &got);
+  FILE* out = fopen(path.c_str(), "w");
+  if (out) {
+    WriteNode(out, window, root, CHILDID_SELF);
+    for (LONG i = 0; i < got; ++i) {
+      VARIANT& c = children[i];
+      IAccessible* object = nullptr;
+      if (c.vt == VT_I4)
+        WriteNode(out, window, root, c.lVal);
+      else if (c.vt == VT_DISPATCH && c.pdispVal &&
+               SUCCEEDED(c.pdispVal->QueryInterface(kIidAccessible,
+                                                    reinterpret_cast<void**>(&object)))) {
+        WriteNode(out, window, object, CHILDID_SELF);
+        object->Release();
+      }
+      VariantClear(&c);
+    }
+    fclose(out);
+  }
+  root->Release();
+  return out != nullptr;
+}
+
+std::vector<AccessibleNode> ReadAccessibleTree(const std::string& path) {
+  std::vector<AccessibleNode> nodes;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    AccessibleNode node = {};
+    std::string place;
+    std::getline(fields, node.role, '\t');
+    std::getline(fields, node.name, '\t');
+    std::getline(fields, node.value, '\t');
+    std::getline(fields, place);
+    std::istringstream(place) >> node.place.left >> node.place.top >> node.place.right >>
+        node.place.bottom;
+    nodes.push_back(node);
+  }
+  return nodes;
+}

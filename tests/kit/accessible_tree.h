@@ -1,0 +1,23 @@
+#pragma once
+// What an accessibility client in another process reads of a window: its
+// client object and each child (a child window through its own object), one
+// line per node. wizard_driver writes it; the tests read it back.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+struct AccessibleNode {
+  std::string role;   // as the system names it: "client", "text", "progress bar", "window"
+  std::string name;   // line breaks as \n
+  std::string value;
+  RECT place;         // in the window's client coordinates
+};
+
+// The window's client object, then its children; false when it cannot be read
+// or the file cannot be written.
+bool WriteAccessibleTree(HWND window, const std::string& path);
+// Line breaks as the file writes them: \n and \r.
+std::string EscapedLines(const std::string& text);
+// The nodes of such a file (empty when there is none).
+std::vector<AccessibleNode> ReadAccessibleTree(const std::string& path);
