@@ -40,22 +40,12 @@ constexpr UINT kDoneFormat = DT_NOPREFIX | DT_SINGLELINE | DT_CENTER;
 constexpr UINT kUsingFormat = DT_NOPREFIX;
 constexpr UINT kUsageFormat = DT_NOPREFIX | DT_WORDBREAK;
 
-static RECT DoneRect(HWND page, const RECT& client) {
-  return LayoutPlace(page, client, kDoneLine);
-}
-static RECT UsingRect(HWND page, const RECT& client) {
-  return LayoutPlace(page, client, kUsingTitle);
-}
-static RECT UsageRect(HWND page, const RECT& client) {
-  return LayoutPlace(page, client, kUsageText);
-}
-
 // A missing picture is not reported: the box and the texts are drawn without it.
 static void PaintComplete(HWND page, HDC dc, WindowInfo*, const RECT& client) {
   char line[kNameSize];
   SelectObject(dc, installerState->titleFont);
   TextFormat(line, sizeof line, kTextInstalled, installerState->programName);
-  RECT doneRect = DoneRect(page, client);
+  RECT doneRect = LayoutPlace(page, client, kDoneLine);
   DrawTextA(dc, line, -1, &doneRect, kDoneFormat);
 
   RECT picture = LayoutPlace(page, client, kPicture);
@@ -64,10 +54,10 @@ static void PaintComplete(HWND page, HDC dc, WindowInfo*, const RECT& client) {
 
   SelectObject(dc, installerState->strongFont);
   TextFormat(line, sizeof line, kTextUsingTitle, installerState->programName);
-  RECT usingRect = UsingRect(page, client);
+  RECT usingRect = LayoutPlace(page, client, kUsingTitle);
   DrawTextA(dc, line, -1, &usingRect, kUsingFormat);
   SelectObject(dc, installerState->textFont);
-  RECT usageRect = UsageRect(page, client);
+  RECT usageRect = LayoutPlace(page, client, kUsageText);
   DrawTextA(dc, kTextUsage, -1, &usageRect, kUsageFormat);
 }
 
@@ -75,10 +65,12 @@ static void PaintComplete(HWND page, HDC dc, WindowInfo*, const RECT& client) {
 static void DescribeComplete(HWND page, WindowInfo*, const RECT& client, PageItems* items) {
   char line[kNameSize];
   TextFormat(line, sizeof line, kTextInstalled, installerState->programName);
-  AddPageText(items, line, DoneRect(page, client), kDoneFormat, installerState->titleFont);
+  AddPageText(items, line, LayoutPlace(page, client, kDoneLine), kDoneFormat,
+              installerState->titleFont);
   TextFormat(line, sizeof line, kTextUsingTitle, installerState->programName);
-  AddPageText(items, line, UsingRect(page, client), kUsingFormat, installerState->strongFont);
-  AddPageText(items, kTextUsage, UsageRect(page, client), kUsageFormat,
+  AddPageText(items, line, LayoutPlace(page, client, kUsingTitle), kUsingFormat,
+              installerState->strongFont);
+  AddPageText(items, kTextUsage, LayoutPlace(page, client, kUsageText), kUsageFormat,
               installerState->textFont);
 }
 

@@ -33,33 +33,27 @@ HWND CreateErrorPage(HWND parent, const char* message) {
 constexpr UINT kLineFormat = DT_NOPREFIX | DT_SINGLELINE | DT_CENTER;
 constexpr UINT kMessageFormat = DT_NOPREFIX | DT_WORDBREAK | DT_CENTER;
 
-static RECT LineRect(HWND page, const RECT& client) {
-  return LayoutPlace(page, client, kProblemLine);
-}
-static RECT MessageRect(HWND page, const RECT& client) {
-  return LayoutPlace(page, client, kMessage);
-}
-
 static void PaintError(HWND page, HDC dc, WindowInfo* info, const RECT& client) {
   SelectObject(dc, installerState->titleFont);
   SetTextColor(dc, TintColour(Tint::kProblem));
   char line[kNameSize];
   TextFormat(line, sizeof line, kTextNotInstalled, installerState->programName);
-  RECT lineRect = LineRect(page, client);
+  RECT lineRect = LayoutPlace(page, client, kProblemLine);
   DrawTextA(dc, line, -1, &lineRect, kLineFormat);
 
   SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
   SelectObject(dc, installerState->textFont);
-  RECT textRect = MessageRect(page, client);
+  RECT textRect = LayoutPlace(page, client, kMessage);
   if (info) DrawTextA(dc, info->errorText, -1, &textRect, kMessageFormat);
 }
 
 static void DescribeError(HWND page, WindowInfo* info, const RECT& client, PageItems* items) {
   char line[kNameSize];
   TextFormat(line, sizeof line, kTextNotInstalled, installerState->programName);
-  AddPageText(items, line, LineRect(page, client), kLineFormat, installerState->titleFont);
+  AddPageText(items, line, LayoutPlace(page, client, kProblemLine), kLineFormat,
+              installerState->titleFont);
   if (info)
-    AddPageText(items, info->errorText, MessageRect(page, client), kMessageFormat,
+    AddPageText(items, info->errorText, LayoutPlace(page, client, kMessage), kMessageFormat,
                 installerState->textFont);
 }
 

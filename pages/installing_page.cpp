@@ -132,14 +132,6 @@ static void OnTimer(HWND window) {
 constexpr UINT kLineFormat = DT_NOPREFIX;
 constexpr UINT kNoteFormat = DT_WORDBREAK | DT_NOPREFIX;
 
-static RECT StatusRect(HWND page, const RECT& client) {
-  return LayoutPlace(page, client, kStatusLine);
-}
-static RECT CounterRect(HWND page, const RECT& client) {
-  return LayoutPlace(page, client, kCounterLine);
-}
-static RECT NoteRect(HWND page, const RECT& client) { return LayoutPlace(page, client, kNote); }
-
 // Each text is drawn opaque on the face colour over its own cleared rectangle,
 // so that the repaints every 10 ms leave no remains of the previous file.
 static void PaintInstalling(HWND page, HDC dc, WindowInfo*, const RECT& client) {
@@ -149,7 +141,7 @@ static void PaintInstalling(HWND page, HDC dc, WindowInfo*, const RECT& client) 
 
   char status[kStatusTextSize];
   CopyStatusText(status, sizeof status);
-  RECT statusRect = StatusRect(page, client);
+  RECT statusRect = LayoutPlace(page, client, kStatusLine);
   FillSolidRect(dc, statusRect, face);
   DrawTextA(dc, status, -1, &statusRect, kLineFormat);
 
@@ -157,13 +149,13 @@ static void PaintInstalling(HWND page, HDC dc, WindowInfo*, const RECT& client) 
   const int count = installerState->fileCount;
   char counter[kNameSize];
   FormatCounterLine(counter, sizeof counter, item, count);
-  RECT counterRect = CounterRect(page, client);
+  RECT counterRect = LayoutPlace(page, client, kCounterLine);
   FillSolidRect(dc, counterRect, face);
   DrawTextA(dc, counter, -1, &counterRect, kLineFormat);
 
   PaintProgressBar(page, dc, client, item, count);
 
-  RECT noteRect = NoteRect(page, client);
+  RECT noteRect = LayoutPlace(page, client, kNote);
   DrawTextA(dc, kTextLargeFilesNote, -1, &noteRect, kNoteFormat);
 }
 
@@ -173,14 +165,14 @@ static void DescribeInstalling(HWND page, WindowInfo*, const RECT& client, PageI
   HFONT font = installerState->textFont;
   char status[kStatusTextSize];
   CopyStatusText(status, sizeof status);
-  AddPageText(items, status, StatusRect(page, client), kLineFormat, font);
+  AddPageText(items, status, LayoutPlace(page, client, kStatusLine), kLineFormat, font);
   const int item = itemCount.load();
   const int count = installerState->fileCount;
   AddPageProgress(items, ProgressPercent(item, count), ProgressFrameRect(page, client));
   char counter[kNameSize];
   FormatCounterLine(counter, sizeof counter, item, count);
-  AddPageText(items, counter, CounterRect(page, client), kLineFormat, font);
-  AddPageText(items, kTextLargeFilesNote, NoteRect(page, client), kNoteFormat, font);
+  AddPageText(items, counter, LayoutPlace(page, client, kCounterLine), kLineFormat, font);
+  AddPageText(items, kTextLargeFilesNote, LayoutPlace(page, client, kNote), kNoteFormat, font);
 }
 
 static LRESULT CALLBACK InstallingPageProc(HWND window, UINT message, WPARAM wParam,

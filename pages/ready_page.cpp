@@ -30,24 +30,21 @@ HWND CreateReadyPage(HWND parent) { return CreatePageWindow(&readyPage, parent, 
 
 constexpr UINT kReadyFormat = DT_CENTER | DT_NOPREFIX;
 
-static RECT ReadyRect(HWND page, const RECT& client) {
-  return LayoutPlace(page, client, kReadyText);
-}
-
 // Centred lines, broken only at the text's own line breaks: a long name is cut
 // at the edges, not wrapped.
 static void PaintReady(HWND page, HDC dc, WindowInfo*, const RECT& client) {
   SelectObject(dc, installerState->strongFont);
   char text[kNameSize];
   TextFormat(text, sizeof text, kTextReady, installerState->programName);
-  RECT textRect = ReadyRect(page, client);
+  RECT textRect = LayoutPlace(page, client, kReadyText);
   DrawTextA(dc, text, -1, &textRect, kReadyFormat);
 }
 
 static void DescribeReady(HWND page, WindowInfo*, const RECT& client, PageItems* items) {
   char text[kNameSize];
   TextFormat(text, sizeof text, kTextReady, installerState->programName);
-  AddPageText(items, text, ReadyRect(page, client), kReadyFormat, installerState->strongFont);
+  AddPageText(items, text, LayoutPlace(page, client, kReadyText), kReadyFormat,
+              installerState->strongFont);
 }
 
 static LRESULT CALLBACK ReadyPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -68,27 +68,20 @@ static void Decide(HWND window) {
 constexpr UINT kWaitFormat = DT_CENTER | DT_SINGLELINE | DT_NOPREFIX;
 constexpr UINT kCalculatingFormat = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX;
 
-static RECT WaitRect(HWND page, const RECT& client) {
-  return LayoutPlace(page, client, kWaitLine);
-}
-static RECT CalculatingRect(HWND page, const RECT& client) {
-  return LayoutPlace(page, client, kCalculatingText);
-}
-
 static void PaintSpaceCheck(HWND page, HDC dc, WindowInfo*, const RECT& client) {
   SelectObject(dc, installerState->titleFont);
-  RECT waitRect = WaitRect(page, client);
+  RECT waitRect = LayoutPlace(page, client, kWaitLine);
   DrawTextA(dc, kTextPleaseWait, -1, &waitRect, kWaitFormat);
   SelectObject(dc, installerState->textFont);
-  RECT textRect = CalculatingRect(page, client);
+  RECT textRect = LayoutPlace(page, client, kCalculatingText);
   DrawTextA(dc, kTextCalculating, -1, &textRect, kCalculatingFormat);
 }
 
 static void DescribeSpaceCheck(HWND page, WindowInfo*, const RECT& client, PageItems* items) {
-  AddPageText(items, kTextPleaseWait, WaitRect(page, client), kWaitFormat,
+  AddPageText(items, kTextPleaseWait, LayoutPlace(page, client, kWaitLine), kWaitFormat,
               installerState->titleFont);
-  AddPageText(items, kTextCalculating, CalculatingRect(page, client), kCalculatingFormat,
-              installerState->textFont);
+  AddPageText(items, kTextCalculating, LayoutPlace(page, client, kCalculatingText),
+              kCalculatingFormat, installerState->textFont);
 }
 
 static LRESULT CALLBACK SpaceCheckPageProc(HWND window, UINT message, WPARAM wParam,

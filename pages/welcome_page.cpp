@@ -44,13 +44,6 @@ static LRESULT OnCreate(HWND window, LPARAM lParam) {
   return 0;
 }
 
-static RECT VolumeRect(HWND page, const RECT& client) {
-  return LayoutPlace(page, client, kVolumeName);
-}
-static RECT InvitationRect(HWND page, const RECT& client) {
-  return LayoutPlace(page, client, kInvitation);
-}
-
 // Without the picture the page face shows through and the texts stay readable.
 // Under high contrast the user's window colour stands in for the picture.
 static void PaintWelcome(HWND page, HDC dc, WindowInfo*, const RECT& client) {
@@ -63,11 +56,11 @@ static void PaintWelcome(HWND page, HDC dc, WindowInfo*, const RECT& client) {
     return;
   }
 
-  RECT volumeRect = VolumeRect(page, client);
+  RECT volumeRect = LayoutPlace(page, client, kVolumeName);
   DrawTextA(dc, installerState->volumeName, -1, &volumeRect, kTextFlags);
   SelectObject(dc, installerState->textFont);
   SetTextColor(dc, TintColour(Tint::kWelcomeText));
-  RECT invitationRect = InvitationRect(page, client);
+  RECT invitationRect = LayoutPlace(page, client, kInvitation);
   DrawTextA(dc, kTextInvitation, -1, &invitationRect, kTextFlags);
 }
 
@@ -75,9 +68,9 @@ static void PaintWelcome(HWND page, HDC dc, WindowInfo*, const RECT& client) {
 // decoration.
 static void DescribeWelcome(HWND page, WindowInfo*, const RECT& client, PageItems* items) {
   TextCopy(items->name, installerState->volumeName);
-  AddPageText(items, installerState->volumeName, VolumeRect(page, client), kTextFlags,
+  AddPageText(items, installerState->volumeName, LayoutPlace(page, client, kVolumeName), kTextFlags,
               installerState->titleFont);
-  AddPageText(items, kTextInvitation, InvitationRect(page, client), kTextFlags,
+  AddPageText(items, kTextInvitation, LayoutPlace(page, client, kInvitation), kTextFlags,
               installerState->textFont);
 }
 

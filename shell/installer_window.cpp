@@ -104,7 +104,8 @@ static LRESULT OnDpiChanged(HWND window, LPARAM lParam) {
   if (window == installerWindow && info && info->currentPage) {
     RECT client;
     GetClientRect(info->currentPage, &client);
-    SendMessageA(info->currentPage, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+    SendMessageA(info->currentPage, WM_SIZE, SIZE_RESTORED,
+                 MAKELPARAM(client.right, client.bottom));
   }
   for (HFONT font : old) DeleteObject(font);
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);

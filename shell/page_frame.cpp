@@ -80,7 +80,8 @@ WindowInfo* BeginPageCreate(PageClass* page, HWND window, LPARAM createParams) {
     if (!(page->buttons & slot.button)) continue;
     RECT r = ButtonPlace(window, slot);
     HWND* field = ButtonField(info, slot.button);
-    *field = CreateButton(window, captions[i], r.left, r.top, r.right - r.left, r.bottom - r.top, 0);
+    *field =
+        CreateButton(window, captions[i], r.left, r.top, r.right - r.left, r.bottom - r.top, 0);
     if (page->disabledButtons & slot.button) EnableWindow(*field, FALSE);
   }
   return info;
