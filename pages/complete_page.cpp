@@ -40,27 +40,6 @@ constexpr UINT kDoneFormat = DT_NOPREFIX | DT_SINGLELINE | DT_CENTER;
 constexpr UINT kUsingFormat = DT_NOPREFIX;
 constexpr UINT kUsageFormat = DT_NOPREFIX | DT_WORDBREAK;
 
-// A missing picture is not reported: the box and the texts are drawn without it.
-static void PaintComplete(HWND page, HDC dc, WindowInfo*, const RECT& client) {
-  char line[kNameSize];
-  SelectObject(dc, installerState->titleFont);
-  TextFormat(line, sizeof line, kTextInstalled, installerState->programName);
-  RECT doneRect = LayoutPlace(page, client, kDoneLine);
-  DrawTextA(dc, line, -1, &doneRect, kDoneFormat);
-
-  RECT picture = LayoutPlace(page, client, kPicture);
-  DrawPicture(dc, completePicture, picture, WindowDpi(page));
-  DrawSunkenBox(dc, RECT{picture.left - 1, picture.top - 1, picture.right, picture.bottom});
-
-  SelectObject(dc, installerState->strongFont);
-  TextFormat(line, sizeof line, kTextUsingTitle, installerState->programName);
-  RECT usingRect = LayoutPlace(page, client, kUsingTitle);
-  DrawTextA(dc, line, -1, &usingRect, kUsingFormat);
-  SelectObject(dc, installerState->textFont);
-  RECT usageRect = LayoutPlace(page, client, kUsageText);
-  DrawTextA(dc, kTextUsage, -1, &usageRect, kUsageFormat);
-}
-
 // The picture in its box is decoration.
 static void DescribeComplete(HWND page, WindowInfo*, const RECT& client, PageItems* items) {
   char line[kNameSize];
@@ -72,6 +51,16 @@ static void DescribeComplete(HWND page, WindowInfo*, const RECT& client, PageIte
               installerState->strongFont);
   AddPageText(items, kTextUsage, LayoutPlace(page, client, kUsageText), kUsageFormat,
               installerState->textFont);
+}
+
+// A missing picture is not reported: the box and the texts are drawn without it.
+static void PaintComplete(HWND page, HDC dc, WindowInfo* info, const RECT& client) {
+  RECT picture = LayoutPlace(page, client, kPicture);
+  DrawPicture(dc, completePicture, picture, WindowDpi(page));
+  DrawSunkenBox(dc, RECT{picture.left - 1, picture.top - 1, picture.right, picture.bottom});
+  PageItems items = {};
+  DescribeComplete(page, info, client, &items);
+  DrawPageTexts(dc, items);
 }
 
 static LRESULT CALLBACK CompletePageProc(HWND window, UINT message, WPARAM wParam,

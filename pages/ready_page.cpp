@@ -32,19 +32,17 @@ constexpr UINT kReadyFormat = DT_CENTER | DT_NOPREFIX;
 
 // Centred lines, broken only at the text's own line breaks: a long name is cut
 // at the edges, not wrapped.
-static void PaintReady(HWND page, HDC dc, WindowInfo*, const RECT& client) {
-  SelectObject(dc, installerState->strongFont);
-  char text[kNameSize];
-  TextFormat(text, sizeof text, kTextReady, installerState->programName);
-  RECT textRect = LayoutPlace(page, client, kReadyText);
-  DrawTextA(dc, text, -1, &textRect, kReadyFormat);
-}
-
 static void DescribeReady(HWND page, WindowInfo*, const RECT& client, PageItems* items) {
   char text[kNameSize];
   TextFormat(text, sizeof text, kTextReady, installerState->programName);
   AddPageText(items, text, LayoutPlace(page, client, kReadyText), kReadyFormat,
               installerState->strongFont);
+}
+
+static void PaintReady(HWND page, HDC dc, WindowInfo* info, const RECT& client) {
+  PageItems items = {};
+  DescribeReady(page, info, client, &items);
+  DrawPageTexts(dc, items);
 }
 
 static LRESULT CALLBACK ReadyPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

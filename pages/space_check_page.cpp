@@ -68,20 +68,17 @@ static void Decide(HWND window) {
 constexpr UINT kWaitFormat = DT_CENTER | DT_SINGLELINE | DT_NOPREFIX;
 constexpr UINT kCalculatingFormat = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX;
 
-static void PaintSpaceCheck(HWND page, HDC dc, WindowInfo*, const RECT& client) {
-  SelectObject(dc, installerState->titleFont);
-  RECT waitRect = LayoutPlace(page, client, kWaitLine);
-  DrawTextA(dc, kTextPleaseWait, -1, &waitRect, kWaitFormat);
-  SelectObject(dc, installerState->textFont);
-  RECT textRect = LayoutPlace(page, client, kCalculatingText);
-  DrawTextA(dc, kTextCalculating, -1, &textRect, kCalculatingFormat);
-}
-
 static void DescribeSpaceCheck(HWND page, WindowInfo*, const RECT& client, PageItems* items) {
   AddPageText(items, kTextPleaseWait, LayoutPlace(page, client, kWaitLine), kWaitFormat,
               installerState->titleFont);
   AddPageText(items, kTextCalculating, LayoutPlace(page, client, kCalculatingText),
               kCalculatingFormat, installerState->textFont);
+}
+
+static void PaintSpaceCheck(HWND page, HDC dc, WindowInfo* info, const RECT& client) {
+  PageItems items = {};
+  DescribeSpaceCheck(page, info, client, &items);
+  DrawPageTexts(dc, items);
 }
 
 static LRESULT CALLBACK SpaceCheckPageProc(HWND window, UINT message, WPARAM wParam,

@@ -97,18 +97,18 @@ static void LayOutTermsBox(HWND window) {
 
 constexpr UINT kAgreementFormat = DT_SINGLELINE | DT_NOPREFIX;
 
-static void PaintTerms(HWND page, HDC dc, WindowInfo* info, const RECT& client) {
-  if (info && info->termsBox) DrawControlFrame(dc, info->termsBox);
-  SelectObject(dc, installerState->strongFont);
-  RECT agreeRect = LayoutPlace(page, client, kAgreementLine);
-  DrawTextA(dc, kTextAgreement, -1, &agreeRect, kAgreementFormat);
-}
-
 // The terms box is the system's rich-edit control, read by its own object.
 static void DescribeTerms(HWND page, WindowInfo* info, const RECT& client, PageItems* items) {
   if (info) AddPageWindow(items, info->termsBox);
   AddPageText(items, kTextAgreement, LayoutPlace(page, client, kAgreementLine), kAgreementFormat,
               installerState->strongFont);
+}
+
+static void PaintTerms(HWND page, HDC dc, WindowInfo* info, const RECT& client) {
+  if (info && info->termsBox) DrawControlFrame(dc, info->termsBox);
+  PageItems items = {};
+  DescribeTerms(page, info, client, &items);
+  DrawPageTexts(dc, items);
 }
 
 static LRESULT CALLBACK TermsPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

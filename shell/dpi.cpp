@@ -24,14 +24,18 @@ int WindowDpi(HWND window) {
 
 int DpiScale(HWND window, int n) { return MulDiv(n, WindowDpi(window), kDesignDpi); }
 
-static LONG Place(HWND window, LONG nearEdge, LONG farEdge, int coordinate) {
-  if (coordinate > kFarEdge / 2) return farEdge - DpiScale(window, kFarEdge - coordinate);
-  return nearEdge + DpiScale(window, coordinate);
+// One coordinate at dpi: from the near edge, or from the far one for kFarEdge ones.
+static LONG Place(int dpi, LONG nearEdge, LONG farEdge, int coordinate) {
+  if (coordinate > kFarEdge / 2) return farEdge - MulDiv(kFarEdge - coordinate, dpi, kDesignDpi);
+  return nearEdge + MulDiv(coordinate, dpi, kDesignDpi);
 }
 
+// The window's DPI is asked once for all four coordinates: the installing page
+// places five rectangles at each of its 10 ms ticks.
 RECT LayoutPlace(HWND window, const RECT& client, const RECT& layout) {
-  return RECT{Place(window, client.left, client.right, layout.left),
-              Place(window, client.top, client.bottom, layout.top),
-              Place(window, client.left, client.right, layout.right),
-              Place(window, client.top, client.bottom, layout.bottom)};
+  const int dpi = WindowDpi(window);
+  return RECT{Place(dpi, client.left, client.right, layout.left),
+              Place(dpi, client.top, client.bottom, layout.top),
+              Place(dpi, client.left, client.right, layout.right),
+              Place(dpi, client.top, client.bottom, layout.bottom)};
 }

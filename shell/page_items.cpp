@@ -30,6 +30,18 @@ void AddPageWindow(PageItems* items, HWND window) {
   item.window = window;
 }
 
+void DrawPageTexts(HDC dc, const PageItems& items) {
+  HGDIOBJ previousFont = GetCurrentObject(dc, OBJ_FONT);
+  for (int i = 0; i < items.count; ++i) {
+    const PageItem& item = items.items[i];
+    if (item.kind != PageItemKind::kText) continue;
+    SelectObject(dc, item.font);
+    RECT rect = item.rect;
+    DrawTextA(dc, item.text, -1, &rect, item.format);
+  }
+  SelectObject(dc, previousFont);
+}
+
 // Measured as DrawTextA measures it, then placed as it places the text.
 RECT PageTextPlace(HWND page, const PageItem& item) {
   const RECT& box = item.rect;

@@ -32,6 +32,11 @@ void AddPageText(PageItems* items, const char* text, const RECT& rect, UINT form
 void AddPageProgress(PageItems* items, int percent, const RECT& frame);
 void AddPageWindow(PageItems* items, HWND window);
 
+// Draws the text items as described (each in its rectangle, format and font),
+// so that a page whose texts are plain paints them from its description; the
+// other items are left to the page. Restores the font it selected.
+void DrawPageTexts(HDC dc, const PageItems& items);
+
 // The part of a text item's rectangle that the painted text covers, in the
 // page's client coordinates.
 RECT PageTextPlace(HWND page, const PageItem& item);
