@@ -13,9 +13,8 @@ bool SetLogPixels(DWORD dpi) {
                          &dpi, sizeof dpi) == ERROR_SUCCESS;
 }
 
-// A colour painted (for a picture: anything but it) in a region of the 96-DPI
-// page; right and bottom count from the far edges when 0 or less, left and top
-// when below 0.
+// A colour (for a picture: anything but it) in a region of the 96-DPI page;
+// right and bottom count from the far edge when 0 or less, left and top below 0.
 struct Ink {
   int page;
   const char* what;
@@ -45,7 +44,7 @@ SIZE ReadPages(const std::string& exe, int halves, const std::vector<Ink>& inks,
   RECT frame = {};
   GetWindowRect(run.Window(), &frame);
   for (int number = 0; number < 2 && page; ++number) {
-    if (number) page = Press(run, classes[0], "Next", classes[1]);
+    if (number && !(page = Press(run, classes[0], "Next", classes[1]))) break;
     RECT client = {};
     GetClientRect(page, &client);
     const SIZE size = {client.right, client.bottom};
@@ -70,8 +69,8 @@ SIZE ReadPages(const std::string& exe, int halves, const std::vector<Ink>& inks,
       return v < 0 || (v == 0 && end) ? length + MulDiv(v, halves, 2) : MulDiv(v, halves, 2);
     };
     for (const Ink& ink : inks) {
-      const RECT& r = ink.region;
       if (ink.page != number) continue;
+      const RECT& r = ink.region;
       const RECT region = {at(r.left, false, size.cx), at(r.top, false, size.cy),
                            at(r.right, true, size.cx), at(r.bottom, true, size.cy)};
       RECT b = {region.right, region.bottom, region.left, region.top};  // empty until widened
