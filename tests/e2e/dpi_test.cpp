@@ -1,9 +1,6 @@
-// The real setup.exe at 144 DPI beside 96: every button, text and picture 1.5
-// times as large at 1.5 times its place. Under Wine the DPI is the prefix's
-// LogPixels, read by each new process.
-#include <cstdlib>
+// The real setup.exe at 144 DPI beside 96 (under Wine the prefix's LogPixels,
+// read by each new process): everything 1.5 times as large at 1.5 times its place.
 #include <memory>
-#include <vector>
 
 #include "e2e_fixture.h"
 #include "kit/accessible_tree.h"
@@ -16,9 +13,8 @@ bool SetLogPixels(DWORD dpi) {
                          &dpi, sizeof dpi) == ERROR_SUCCESS;
 }
 
-// What is painted: a colour (or, for a picture, anything but it) in a region
-// of the 96-DPI page; right and bottom count from the far edges when 0 or
-// less, left and top when below 0.
+// A colour (for a picture: anything but it) in a region of the 96-DPI page;
+// right and bottom count from the far edge when 0 or less, left and top below 0.
 struct Ink {
   int page;
   const char* what;
@@ -27,8 +23,8 @@ struct Ink {
   RECT region;
 };
 
-// A thing on a page: a child window (within a pixel) or the bounds of an ink
-// (within 3; a text's free end follows its hinted glyphs: an eighth more).
+// A child window (within a pixel), an ink's bounds or a text as read (within 3;
+// a text's free end follows its hinted glyphs: an eighth more).
 struct Thing {
   std::string what;
   RECT at;
@@ -37,75 +33,62 @@ struct Thing {
   bool text;
 };
 
-RECT Bounds(const Canvas& canvas, const Ink& ink, const RECT& region) {
-  if (!ink.picture) return canvas.BoundsOf(ink.colour, region);
-  RECT b = {region.right, region.bottom, region.left, region.top};
-  for (LONG y = region.top; y < region.bottom; ++y)
-    for (LONG x = region.left; x < region.right; ++x)
-      if (canvas.At(x, y) != ink.colour)
-        b = RECT{std::min(b.left, x), std::min(b.top, y), std::max(b.right, x + 1),
-                 std::max(b.bottom, y + 1)};
-  return b;
-}
-
-// The page's children, inks, and texts where a screen reader reads them (the
-// tree file beside the program), once it has painted (two readings agree).
-void Read(HWND page, int number, int halves, const std::vector<Ink>& inks, const std::string& tree,
-          std::vector<Thing>* things) {
-  RECT client;
-  GetClientRect(page, &client);
-  const SIZE size = {client.right, client.bottom};
-  for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    RECT r;
-    GetWindowRect(child, &r);
-    MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&r), 2);
-    things->push_back({"child " + TextOf(child).substr(0, 12), r, size, 1, false});
-  }
-  POINT origin = {0, 0};
-  ClientToScreen(page, &origin);
-  HDC screen = GetDC(nullptr);
-  std::unique_ptr<Canvas> last, now;
-  for (int i = 0; i < 20 && !(last && now->SameAs(*last)); ++i) {
-    Sleep(300);
-    last = std::move(now);
-    now = std::make_unique<Canvas>(size.cx, size.cy);
-    BitBlt(now->dc(), 0, 0, size.cx, size.cy, screen, origin.x, origin.y, SRCCOPY);
-  }
-  ReleaseDC(nullptr, screen);
-  auto at = [halves](LONG v, bool end, LONG length) {
-    return v < 0 || (v == 0 && end) ? length + MulDiv(v, halves, 2) : MulDiv(v, halves, 2);
-  };
-  for (const Ink& ink : inks) {
-    if (ink.page != number) continue;
-    const RECT& r = ink.region;
-    RECT region = {at(r.left, false, size.cx), at(r.top, false, size.cy),
-                   at(r.right, true, size.cx), at(r.bottom, true, size.cy)};
-    things->push_back({ink.what, Bounds(*now, ink, region), size, 3, !ink.picture});
-  }
-  char className[64] = "";
-  GetClassNameA(page, className, sizeof className);
-  RunProcess(ModuleFolder() + "\\wizard_driver.exe",
-             std::string("tree ") + className + " \"" + tree + "\"", "", 30000);
-  for (const AccessibleNode& node : ReadAccessibleTree(tree))
-    if (node.role == "static text")
-      things->push_back({"read " + node.name, node.place, size, 3, true});
-}
-
-// The welcome and the terms page of one run; the outer window's size.
+// Every thing on the welcome and the terms page of one run at halves/2 times
+// 96 DPI, once painted (two screen readings agree); the outer window's size.
 SIZE ReadPages(const std::string& exe, int halves, const std::vector<Ink>& inks,
                std::vector<Thing>* things) {
   WizardRun run(exe);
   const std::string tree = exe.substr(0, exe.find_last_of('\\') + 1) + "tree.txt";
+  const char* classes[] = {"step1WindowClass", "step2WindowClass"};
+  HWND page = run.WaitPage(classes[0]);
   RECT frame = {};
-  if (HWND welcome = run.WaitPage("step1WindowClass")) {
-    GetWindowRect(run.Window(), &frame);
-    Read(welcome, 0, halves, inks, tree, things);
+  GetWindowRect(run.Window(), &frame);
+  for (int number = 0; number < 2 && page; ++number) {
+    if (number && !(page = Press(run, classes[0], "Next", classes[1]))) break;
+    RECT client = {};
+    GetClientRect(page, &client);
+    const SIZE size = {client.right, client.bottom};
+    for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      RECT r;
+      GetWindowRect(child, &r);
+      MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&r), 2);
+      things->push_back({"child " + TextOf(child).substr(0, 12), r, size, 1, false});
+    }
+    POINT origin = {0, 0};
+    ClientToScreen(page, &origin);
+    std::unique_ptr<Canvas> last, now;
+    for (int i = 0; i < 20 && !(last && now->SameAs(*last)); ++i) {
+      Sleep(300);
+      last = std::move(now);
+      now = std::make_unique<Canvas>(size.cx, size.cy);
+      HDC screen = GetDC(nullptr);
+      BitBlt(now->dc(), 0, 0, size.cx, size.cy, screen, origin.x, origin.y, SRCCOPY);
+      ReleaseDC(nullptr, screen);
+    }
+    auto at = [halves](LONG v, bool end, LONG length) {
+      return v < 0 || (v == 0 && end) ? length + MulDiv(v, halves, 2) : MulDiv(v, halves, 2);
+    };
+    for (const Ink& ink : inks) {
+      if (ink.page != number) continue;
+      const RECT& r = ink.region;
+      const RECT region = {at(r.left, false, size.cx), at(r.top, false, size.cy),
+                           at(r.right, true, size.cx), at(r.bottom, true, size.cy)};
+      RECT b = {region.right, region.bottom, region.left, region.top};  // empty until widened
+      for (LONG y = region.top; y < region.bottom; ++y)
+        for (LONG x = region.left; x < region.right; ++x)
+          if ((now->At(x, y) == ink.colour) != ink.picture)
+            b = {std::min(b.left, x), std::min(b.top, y), std::max(b.right, x + 1),
+                 std::max(b.bottom, y + 1)};
+      things->push_back({ink.what, b, size, 3, !ink.picture});
+    }
+    RunProcess(ModuleFolder() + "\\wizard_driver.exe",
+               std::string("tree ") + classes[number] + " \"" + tree + "\"", "", 30000);
+    for (const AccessibleNode& node : ReadAccessibleTree(tree))
+      if (node.role == "static text")
+        things->push_back({"read " + node.name, node.place, size, 3, true});
   }
-  if (HWND terms = Press(run, "step1WindowClass", "Next", "step2WindowClass")) {
-    Read(terms, 1, halves, inks, tree, things);
-    DWORD code;
-    if (run.Click(terms, "Close")) run.WaitExit(kExitTimeoutMs, &code);  // its atoms go with it
-  }
+  DWORD code;  // closed, it takes its atoms with it
+  if (page && run.Click(page, "Close")) run.WaitExit(kExitTimeoutMs, &code);
   return SIZE{frame.right - frame.left, frame.bottom - frame.top};
 }
 
@@ -134,21 +117,18 @@ TEST_F(EndToEnd, At144DpiEverythingIsHalfAgainAsLargeAtHalfAgainItsPlace) {
   ASSERT_TRUE(SetLogPixels(144)) << LastErrorText();
   SIZE window = ReadPages(Exe(), 3, inks, &large);  // nothing in between may return
   ASSERT_TRUE(SetLogPixels(96)) << LastErrorText();
-  EXPECT_EQ(750, window.cx);
-  EXPECT_EQ(510, window.cy);
+  EXPECT_TRUE(window.cx == 750 && window.cy == 510) << window.cx << " x " << window.cy;
   ASSERT_EQ(20u, small.size()) << "7 buttons, the terms box, 7 inks and 5 texts as read";
   ASSERT_EQ(small.size(), large.size());
   for (size_t i = 0; i < small.size(); ++i) {
-    const RECT &a = small[i].at, &b = large[i].at;
-    const SIZE sa = small[i].page, sb = large[i].page;
-    const std::string& what = small[i].what;
-    ASSERT_FALSE(Empty(a)) << what;
-    const LONG slack = small[i].slack, free = slack + (small[i].text ? (a.right - a.left) / 8 : 0);
-    const bool rightAligned = a.left > sa.cx / 2;
-    ExpectHalfAgain(a.left, sa.cx, b.left, sb.cx, rightAligned ? free : slack, what);
-    ExpectHalfAgain(a.right, sa.cx, b.right, sb.cx, rightAligned ? slack : free, what);
-    ExpectHalfAgain(a.top, sa.cy, b.top, sb.cy, slack, what);
-    ExpectHalfAgain(a.bottom, sa.cy, b.bottom, sb.cy, slack, what);
+    const Thing &a = small[i], &b = large[i];
+    ASSERT_FALSE(Empty(a.at)) << a.what;
+    const LONG s = a.slack, free = s + (a.text ? (a.at.right - a.at.left) / 8 : 0);
+    const bool atRight = a.at.left > a.page.cx / 2;  // its free end is its left
+    ExpectHalfAgain(a.at.left, a.page.cx, b.at.left, b.page.cx, atRight ? free : s, a.what);
+    ExpectHalfAgain(a.at.right, a.page.cx, b.at.right, b.page.cx, atRight ? s : free, a.what);
+    ExpectHalfAgain(a.at.top, a.page.cy, b.at.top, b.page.cy, s, a.what);
+    ExpectHalfAgain(a.at.bottom, a.page.cy, b.at.bottom, b.page.cy, s, a.what);
   }
 }
 
