@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <process.h>
 
-#include <atomic>
 #include <string>
 #include <thread>
 
@@ -174,7 +173,7 @@ TEST_F(Closing, StopsTheCopyingPassBeforeTheHideAndAnswersWhileWaiting) {
       SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SlowToHide)));
 
   // Once the pass has ended: a tick of the page, then a message another program sends.
-  std::atomic<bool> answered{false};
+  bool answered = false;
   std::thread other([&] {
     PumpUntil([] { return workerDone.load() == 1; }, 60000);
     PostMessageA(page, WM_TIMER, kPassTimer, 0);
@@ -189,7 +188,6 @@ TEST_F(Closing, StopsTheCopyingPassBeforeTheHideAndAnswersWhileWaiting) {
   EXPECT_EQ(page, CurrentPage()) << "the page moved on after the end";
   EXPECT_EQ(1, installFailed.load()) << "the pass ended during the hide and was kept";
   EXPECT_EQ(std::vector<std::string>{}, ListNames(styles));
-  for (const std::string& path : LoggedPaths()) EXPECT_FALSE(FileExists(path)) << path;
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 
 #include "base/installer_state.h"
 #include "base/run_log.h"
@@ -126,22 +125,19 @@ TEST(SelfRemovalScript, LongQuotedPathsWorkInCmd) {
                                         WindowsFolder().c_str(), folder.c_str(), script.c_str(),
                                         c.tries));
     ASSERT_TRUE(WriteBytes(script, text));
-    HANDLE held = c.heldMs ? CreateFileA(uninstaller.c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                         nullptr, OPEN_EXISTING, 0, nullptr)
-                           : INVALID_HANDLE_VALUE;
-    ASSERT_EQ(c.heldMs != 0, held != INVALID_HANDLE_VALUE) << LastErrorText();
-    std::thread holder([&] {
-      if (c.heldMs == 0 || c.heldMs == INFINITE) return;
-      Sleep(c.heldMs);
-      CloseHandle(held);
-    });
-    std::string cmd = WindowsFolder() + "\\system32\\cmd.exe";
-    ProcessResult run = RunProcess(cmd, "/c \"" + script + "\"", temp.path(), kScriptTimeoutMs);
-    holder.join();
+    HANDLE held = CreateFileA(uninstaller.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held) << LastErrorText();
+    if (!c.heldMs) CloseHandle(held);
+    PROCESS_INFORMATION run;
+    ASSERT_TRUE(StartProcess(WindowsFolder() + "\\system32\\cmd.exe", "/c \"" + script + "\"",
+                             temp.path(), &run)) << LastErrorText();
+    if (c.heldMs && c.heldMs != INFINITE) Sleep(c.heldMs), CloseHandle(held);
+    DWORD code;
+    bool exited = EndProcess(&run, kScriptTimeoutMs, &code);
     bool uninstallerLeft = FileExists(uninstaller);
     if (c.heldMs == INFINITE) CloseHandle(held);
-    ASSERT_TRUE(run.started) << LastErrorText();
-    ASSERT_TRUE(run.exited) << "the script still loops";
+    ASSERT_TRUE(exited) << "the script still loops";
 
     EXPECT_EQ(!c.removed, uninstallerLeft) << c.heldMs;
     EXPECT_EQ(c.otherFile || !c.removed, FolderExists(folder));
@@ -152,8 +148,7 @@ TEST(SelfRemovalScript, LongQuotedPathsWorkInCmd) {
   }
 }
 
-// The Windows folder cannot be moved to the small drive, but its unvtms.bat can
-// be a link to a file there: a real full disk under the script's real name.
+// A real full disk under the script's real name: unvtms.bat a link to the small drive.
 TEST(SelfRemovalScript, ScriptCutShortByAFullDiskIsNotStarted) {
   SmallDrive drive;
   if (!drive.ready()) GTEST_SKIP() << drive.Skipped("ScriptCutShortByAFullDiskIsNotStarted");
