@@ -120,8 +120,7 @@ TEST_F(MessageLoop, XAloneAndAltWithAnotherKeyAreDispatched) {
   EXPECT_TRUE(sawAltY);
 }
 
-// The pass's thread, held after its body (the pass has ended) until the test
-// lets it go: the program still waits for it.
+// The pass's thread outlives its body until the test lets it go: the program waits for it.
 unsigned(__stdcall* heldBody)(void*) = nullptr;
 HANDLE letGo = nullptr;
 unsigned __stdcall HeldAtItsEnd(void* argument) {
@@ -135,8 +134,7 @@ uintptr_t HoldAtItsEnd(void* security, unsigned stack, unsigned(__stdcall* body)
   return _beginthreadex(security, stack, HeldAtItsEnd, argument, flags, id);
 }
 
-// A hide that lasts until the pass has ended, as on a display without a window
-// manager, where it takes seconds (and answers nothing meanwhile).
+// A hide lasting until the pass has ended, as without a window manager (seconds).
 WNDPROC installerProc = nullptr;
 LRESULT CALLBACK SlowToHide(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   for (DWORD start = GetTickCount(); message == WM_SHOWWINDOW && !wParam && !workerDone.load() &&

@@ -94,16 +94,10 @@ TEST(SelfRemovalScript, ShortFormOrTheLongPath) {
 TEST(SelfRemovalScript, LongQuotedPathsWorkInCmd) {
   struct Case {
     bool otherFile;
-    DWORD heldMs;  // INFINITE: for the whole run
-    int tries;     // a test cannot wait the real minute of a file held for good
-    bool removed;
-  } cases[] = {
-      {false, 0, kScriptDeleteTries, true},
-      {true, 0, kScriptDeleteTries, true},
-      {false, 1500, kScriptDeleteTries, true},  // the pauses keep it trying
-      {false, INFINITE, 3, false},              // it gives up, and still ends
-  };
+    DWORD heldMs;  // 1500: the pauses keep it trying; INFINITE: it gives up, and still ends
+  } cases[] = {{false, 0}, {true, 0}, {false, 1500}, {false, INFINITE}};
   for (const Case& c : cases) {
+    bool removed = c.heldMs != INFINITE;
     TempFolder temp;
     std::string folder = temp / "Disc 2 & 100% Styles";
     std::string uninstaller = folder + "\\uninstall.exe";
@@ -123,7 +117,7 @@ TEST(SelfRemovalScript, LongQuotedPathsWorkInCmd) {
     char text[kScriptSize];
     ASSERT_TRUE(FormatSelfRemovalScript(text, sizeof text, uninstaller.c_str(),
                                         WindowsFolder().c_str(), folder.c_str(), script.c_str(),
-                                        c.tries));
+                                        removed ? kScriptDeleteTries : 3));  // not a real minute
     ASSERT_TRUE(WriteBytes(script, text));
     HANDLE held = CreateFileA(uninstaller.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, 0, nullptr);
@@ -139,8 +133,8 @@ TEST(SelfRemovalScript, LongQuotedPathsWorkInCmd) {
     if (c.heldMs == INFINITE) CloseHandle(held);
     ASSERT_TRUE(exited) << "the script still loops";
 
-    EXPECT_EQ(!c.removed, uninstallerLeft) << c.heldMs;
-    EXPECT_EQ(c.otherFile || !c.removed, FolderExists(folder));
+    EXPECT_EQ(!removed, uninstallerLeft) << c.heldMs;
+    EXPECT_EQ(c.otherFile || !removed, FolderExists(folder));
     EXPECT_FALSE(FileExists(script));
     EXPECT_TRUE(FileExists(lookAlike + "\\uninstall.exe"));
     EXPECT_TRUE(FileExists(temp / "Disc"));
