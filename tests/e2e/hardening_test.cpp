@@ -4,10 +4,10 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
-#include <cstring>
 #include <set>
 
 #include "e2e_fixture.h"
+#include "kit/drive.h"
 
 namespace {
 
@@ -200,10 +200,7 @@ TEST_F(Hardening, SecondStartWaitsForAFirstRunThatHidItsWindowToRollBack) {
 }
 
 TEST_F(Hardening, ModulePathLongerThanItsBufferIsRefused) {
-  using UnixName = char*(CDECL*)(const WCHAR*);
-  auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-  if (!unixName) GTEST_SKIP() << "Wine only: a start from a folder this deep needs its Unix path";
+  if (UnixPath(medium_.path()).empty()) GTEST_SKIP() << "Wine only: a start from a folder this deep needs its Unix path";
   // Names of 200 characters below the medium until the executable's path passes
   // the program's buffer of 1,024; made and removed by their \\?\ names.
   std::vector<std::wstring> folders = {L"\\\\?\\" + Wide(medium_.path())};
@@ -222,10 +219,9 @@ TEST_F(Hardening, ModulePathLongerThanItsBufferIsRefused) {
   }
   std::wstring exe = folders.back() + L"\\setup.exe";
   ASSERT_TRUE(CopyFileW(Wide(Exe()).c_str(), exe.c_str(), FALSE)) << LastErrorText();
-  char* unixExe = unixName(exe.c_str() + 4);  // without the \\?\ prefix
-  ASSERT_NE(nullptr, unixExe);
-  std::string unixFolder(unixExe, strrchr(unixExe, '/'));
-  HeapFree(GetProcessHeap(), 0, unixExe);
+  std::string unixExe = UnixPath(std::string(exe.begin() + 4, exe.end()));  // without \\?\
+  ASSERT_NE("", unixExe);
+  std::string unixFolder = unixExe.substr(0, unixExe.rfind('/'));
 
   // CreateProcess cannot start a program in a folder this deep; a Unix shell in it can.
   HANDLE setup = nullptr;
