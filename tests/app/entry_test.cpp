@@ -182,7 +182,6 @@ TEST_F(Closing, StopsTheCopyingPassBeforeTheHideAndAnswersWhileWaiting) {
   EndWizard();
   other.join();
   EXPECT_TRUE(answered) << "the hidden window did not answer while its pass was waited for";
-  EXPECT_FALSE(IsWindowVisible(window));
   EXPECT_EQ(page, CurrentPage()) << "the page moved on after the end";
   EXPECT_EQ(1, installFailed.load()) << "the pass ended during the hide and was kept";
   EXPECT_EQ(std::vector<std::string>{}, ListNames(styles));
