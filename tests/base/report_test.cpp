@@ -61,10 +61,7 @@ TEST(RunLog, OtherThreadsWriteOnlyBetweenTheFirstAndTheLastLine) {
   TempFolder temp;
   std::string path = temp / "run.log";
   std::atomic<bool> stop{false}, tracing{false};
-  std::thread tracer([&] {
-    tracing = true;
-    while (!stop) RunLogLine("trace");
-  });
+  std::thread tracer([&] { for (tracing = true; !stop;) RunLogLine("trace"); });
   while (!tracing) Sleep(0);
   constexpr int kRuns = 200;
   for (int i = 0; i < kRuns; ++i) {

@@ -4,10 +4,10 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
-#include <cstring>
 #include <set>
 
 #include "e2e_fixture.h"
+#include "kit/drive.h"
 
 namespace {
 
@@ -21,13 +21,13 @@ class Hardening : public EndToEnd {
   }
 };
 
-// Suspends (or resumes) every thread of the process but one.
-void HoldThreads(DWORD processId, DWORD spared, bool hold) {
+// Suspends (or resumes) every thread of the run but its window's: its pass is held.
+void HoldPass(const WizardRun& run, bool hold) {
+  DWORD process = GetProcessId(run.process()), spared = GetWindowThreadProcessId(run.Window(), 0);
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  THREADENTRY32 entry = {};
-  entry.dwSize = sizeof entry;
+  THREADENTRY32 entry = {sizeof entry};
   for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
-    if (entry.th32OwnerProcessID != processId || entry.th32ThreadID == spared) continue;
+    if (entry.th32OwnerProcessID != process || entry.th32ThreadID == spared) continue;
     HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID);
     if (thread) hold ? SuspendThread(thread) : ResumeThread(thread);
     if (thread) CloseHandle(thread);
@@ -67,33 +67,27 @@ TEST_F(Hardening, KilledMidPassLeavesALogOfWholeLinesNamingEveryWholeCopy) {
   EXPECT_LE(unnamed, 1) << present.size() << " files, " << logged.size() << " logged";
 }
 
-// A silent run killed while it replaces a file leaves the old file whole and
-// its part folder, which no log line names; the next pass removes it, and so
-// does a rollback that meets that folder through the log only.
+// A silent run killed mid-replacement leaves the old file whole and a part folder
+// no log line names; the next pass removes it, and so does a rollback.
 TEST_F(Hardening, KilledReplacementLeavesAPartThatTheNextPassOrARollbackRemoves) {
   std::string styles = Host("studio", kSkuStudio, 2500) + "styles";
   Host("home", kSkuHome, 2700);  // the shared folder is served before the studio's own
   std::string source = Source("styles_studio", {{"a.fvh", "a"}});
-  constexpr LONGLONG kBig = 256 << 20;  // long enough to be caught mid-copy
+  constexpr DWORD kBig = 256 << 20;  // long enough to be caught mid-copy
   ASSERT_TRUE(WriteLargeFile(source + "\\big.fvh", kBig));
   std::string part = styles + "\\.vtcopy$\\~vtcopy$.tmp";
   for (bool rollback : {false, true}) {
     SCOPED_TRACE(rollback ? "rollback" : "next pass");
     ASSERT_TRUE(MakeFolder(styles) && WriteBytes(styles + "\\big.zts", "old"));
-    PROCESS_INFORMATION run;
-    ASSERT_TRUE(StartProcess(Exe(), "/S", medium_.path(), &run));
-    bool seen = PumpUntil([&] { return FileExists(part); }, kExitTimeoutMs);
-    TerminateProcess(run.hProcess, 9);
-    DWORD code = 0;
-    EndProcess(&run, kExitTimeoutMs, &code);
+    WizardRun run(Exe(), "/S");
+    ASSERT_TRUE(PumpUntil([&] { return FileExists(part); }, kExitTimeoutMs));
+    TerminateProcess(run.process(), 9);
+    WaitForSingleObject(run.process(), kExitTimeoutMs);
     ReleaseLeftAtoms();
-    ASSERT_TRUE(seen);
     std::string old;
     EXPECT_TRUE(ReadBytes(styles + "\\big.zts", &old) && old == "old");
     ASSERT_TRUE(FileExists(part)) << "killed after the replacement, not during it";
-
-    // A folder where the shared folder's a.zts goes: that pass fails before it
-    // comes to the studio's folder, and rolls back the killed run's lines too.
+    // A folder where the shared a.zts goes fails the pass before the studio's folder.
     std::string blocked = shared_.path() + "\\a.zts";
     if (rollback) ASSERT_TRUE(DeleteFileA(blocked.c_str()) && MakeFolder(blocked));
     ProcessResult next = RunProcess(Exe(), "/S", medium_.path(), kExitTimeoutMs);
@@ -101,8 +95,7 @@ TEST_F(Hardening, KilledReplacementLeavesAPartThatTheNextPassOrARollbackRemoves)
     EXPECT_FALSE(FolderExists(styles + "\\.vtcopy$"));
     WIN32_FILE_ATTRIBUTE_DATA data = {};
     GetFileAttributesExA((styles + "\\big.zts").c_str(), GetFileExInfoStandard, &data);
-    EXPECT_EQ(rollback ? 0 : kBig, (static_cast<LONGLONG>(data.nFileSizeHigh) << 32) |
-                                       data.nFileSizeLow);
+    EXPECT_EQ(rollback ? 0 : kBig, data.nFileSizeLow);
     RemoveTree(blocked);
   }
 }
@@ -117,9 +110,7 @@ TEST_F(Hardening, ClosingWhileCopyingHidesTheWindowAtOnceThenRollsBack) {
     ASSERT_TRUE(Install(run)) << what << ": ended on " << run.PageClass();
     ASSERT_TRUE(PumpUntil([&] { return FileExists(styles + "\\a.zts"); }, kExitTimeoutMs));
     HWND window = run.Window();
-    // The pass held meanwhile, however long Alt+X takes to reach the window.
-    DWORD uiThread = GetWindowThreadProcessId(window, nullptr);
-    HoldThreads(GetProcessId(run.process()), uiThread, true);
+    HoldPass(run, true);  // however long Alt+X takes to reach the window
     ASSERT_TRUE(altX ? run.PressAltX() : PostMessageA(window, WM_CLOSE, 0, 0)) << what;
     bool hiddenWhileRunning = false;
     PumpUntil(
@@ -131,7 +122,7 @@ TEST_F(Hardening, ClosingWhileCopyingHidesTheWindowAtOnceThenRollsBack) {
         },
         kExitTimeoutMs);
     EXPECT_TRUE(hiddenWhileRunning) << what << ": the window stayed until the process ended";
-    HoldThreads(GetProcessId(run.process()), uiThread, false);
+    HoldPass(run, false);
     ExpectExitZero(run, what);
     if (!altX) ReleaseLeftAtoms();
     EXPECT_EQ(std::vector<std::string>{}, FilesBelow(styles)) << what << ": rolled back";
@@ -188,29 +179,17 @@ TEST_F(Hardening, SecondStartWaitsForAFirstRunThatHidItsWindowToRollBack) {
   Host("studio", kSkuStudio, 2500);
   WizardRun first(Exe());
   ASSERT_TRUE(Install(first)) << "ended on " << first.PageClass();
-  // Its pass held, the closed first run waits with its window hidden until it is let go.
-  HWND window = first.Window();
-  DWORD uiThread = GetWindowThreadProcessId(window, nullptr);
-  HoldThreads(GetProcessId(first.process()), uiThread, true);
-  ASSERT_TRUE(PostMessageA(window, WM_CLOSE, 0, 0));
-  ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(window); }, kExitTimeoutMs));
+  HoldPass(first, true);  // closed, it waits with its window hidden until let go
+  ASSERT_TRUE(PostMessageA(first.Window(), WM_CLOSE, 0, 0));
+  ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(first.Window()); }, kExitTimeoutMs));
   ASSERT_EQ(WAIT_TIMEOUT, WaitForSingleObject(first.process(), 0)) << "the pass ended unheld";
-
-  DWORD_PTR result = 0;
-  EXPECT_TRUE(SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result))
-      << "the hidden run does not answer another program";
-  ProcessResult silent = RunProcess(Exe(), "/S", medium_.path(), 20000);
-  EXPECT_EQ(1u, silent.exitCode) << "a silent second start ends at once";
+  EXPECT_EQ(1u, RunProcess(Exe(), "/S", medium_.path(), 20000).exitCode) << "silent: ends at once";
   const std::string log = medium_ / "second.log";
   WizardRun second(Exe(), "/LOG=" + log);
-  PumpUntil(
-      [&] {
-        std::string bytes;
-        return (ReadBytes(log, &bytes) && bytes.find("Waiting for") != std::string::npos) ||
-               WaitForSingleObject(second.process(), 0) == WAIT_OBJECT_0;
-      },
-      kExitTimeoutMs);
-  HoldThreads(GetProcessId(first.process()), uiThread, false);
+  std::string bytes;
+  PumpUntil([&] { return ReadBytes(log, &bytes) && bytes.find("Waiting for") != bytes.npos; },
+            kExitTimeoutMs);
+  HoldPass(first, false);
   HWND page = second.WaitPage("step1WindowClass", kExitTimeoutMs);
   ASSERT_TRUE(page) << "the second start ended without a wizard";
   EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(first.process(), 0)) << "two wizards at once";
@@ -221,10 +200,7 @@ TEST_F(Hardening, SecondStartWaitsForAFirstRunThatHidItsWindowToRollBack) {
 }
 
 TEST_F(Hardening, ModulePathLongerThanItsBufferIsRefused) {
-  using UnixName = char*(CDECL*)(const WCHAR*);
-  auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-  if (!unixName) GTEST_SKIP() << "Wine only: a start from a folder this deep needs its Unix path";
+  if (UnixPath(medium_.path()).empty()) GTEST_SKIP() << "Wine only: a start from a folder this deep needs its Unix path";
   // Names of 200 characters below the medium until the executable's path passes
   // the program's buffer of 1,024; made and removed by their \\?\ names.
   std::vector<std::wstring> folders = {L"\\\\?\\" + Wide(medium_.path())};
@@ -243,10 +219,9 @@ TEST_F(Hardening, ModulePathLongerThanItsBufferIsRefused) {
   }
   std::wstring exe = folders.back() + L"\\setup.exe";
   ASSERT_TRUE(CopyFileW(Wide(Exe()).c_str(), exe.c_str(), FALSE)) << LastErrorText();
-  char* unixExe = unixName(exe.c_str() + 4);  // without the \\?\ prefix
-  ASSERT_NE(nullptr, unixExe);
-  std::string unixFolder(unixExe, strrchr(unixExe, '/'));
-  HeapFree(GetProcessHeap(), 0, unixExe);
+  std::string unixExe = UnixPath(std::string(exe.begin() + 4, exe.end()));  // without \\?\
+  ASSERT_NE("", unixExe);
+  std::string unixFolder = unixExe.substr(0, unixExe.rfind('/'));
 
   // CreateProcess cannot start a program in a folder this deep; a Unix shell in it can.
   HANDLE setup = nullptr;

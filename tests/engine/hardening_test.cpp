@@ -19,7 +19,7 @@ namespace {
 using Hardening = EngineTest;
 
 // A copy that fails part-way because its disk fills leaves its destination as
-// it was; one that succeeds is a plain copy.
+// it was; one that succeeds replaces it (the part file's name is ordinary too).
 TEST_F(Hardening, CopyIsWholeOrLeavesTheDestinationAsItWas) {
   SmallDrive drive;
   if (!drive.ready()) GTEST_SKIP() << drive.Skipped("CopyIsWholeOrLeavesTheDestinationAsItWas");
@@ -32,9 +32,7 @@ TEST_F(Hardening, CopyIsWholeOrLeavesTheDestinationAsItWas) {
   } cases[] = {{"new.zts", false}, {"old.zts", true}, {"~vtcopy$.tmp", true}};
   for (const Case& c : cases) {
     std::string target = drive.Folder() + "\\" + c.name;
-    if (c.existed) {
-      ASSERT_TRUE(WriteBytes(target, old));
-    }
+    if (c.existed) ASSERT_TRUE(WriteBytes(target, old));
     ASSERT_TRUE(drive.FillLeaving(1 << 20)) << LastErrorText();
     EXPECT_FALSE(CopyFileWhole(big.c_str(), target.c_str(), false)) << c.name;
     std::string now;
@@ -44,26 +42,16 @@ TEST_F(Hardening, CopyIsWholeOrLeavesTheDestinationAsItWas) {
               ListNames(drive.Folder()))
         << c.name << ": nothing half-written may stay";
     drive.Unfill();
-    DeleteFileA(target.c_str());
-  }
-  std::string source;
-  ReadBytes(big, &source);
-  // The name the part file has is an ordinary destination name too.
-  for (const char* name : {"old.zts", "~vtcopy$.tmp"}) {
-    std::string target = drive.Folder() + "\\" + name, copied;
-    ASSERT_TRUE(WriteBytes(target, old));
-    ASSERT_TRUE(CopyFileWhole(big.c_str(), target.c_str(), false)) << name << LastErrorText();
-    ReadBytes(target, &copied);
-    EXPECT_TRUE(copied == source) << name << ": a copy that succeeds replaces the old file";
+    std::string source, copy;
+    ASSERT_TRUE(CopyFileWhole(big.c_str(), target.c_str(), false)) << c.name << LastErrorText();
+    EXPECT_TRUE(ReadBytes(big, &source) && ReadBytes(target, &copy) && copy == source) << c.name;
     DeleteFileA(target.c_str());
   }
 }
 
-// Of a copy's attributes Wine shows read-only, hidden and system only (it
-// reports FILE_ATTRIBUTE_ARCHIVE for every file and cannot clear it): neither
-// the source's nor a replaced file's may stay. An existing read-only or hidden
-// file is refused, as the platform's copy refuses it, although root under Wine
-// could overwrite it.
+// Neither the source's nor a replaced file's read-only, hidden or system
+// attribute stays (Wine shows no others); an existing read-only or hidden file
+// is refused, as the platform's copy refuses it, though root under Wine could write it.
 TEST_F(Hardening, NoCopyIsReadOnlyHiddenOrSystemNorReplacesAReadOnlyOrHiddenFile) {
   const DWORD shown = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
   const DWORD cases[][2] = {{shown, 0},  // source, existing destination (0: none)

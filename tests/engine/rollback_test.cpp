@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -69,9 +68,8 @@ TEST_F(Rollback, ReplaysEveryLineOfTheLog) {
   EXPECT_EQ(whole, LogBytes()) << "the log stays, cut back to its last line end";
 }
 
-// The log lies where anyone may write: a line is replayed only inside the
-// destination, the shared style folder or a host's styles folder, however it
-// spells the path; any other line is traced and the replay goes on.
+// The log lies where anyone may write: only lines inside the destination, the
+// shared style folder or a host's styles folder, however spelt, are replayed.
 TEST_F(Rollback, ReplaysOnlyInsideTheInstalledFolders) {
   std::string d = destination_.path();
   std::string styles = Host("studio", kSkuStudio, 2500) + "styles";
@@ -84,8 +82,7 @@ TEST_F(Rollback, ReplaysOnlyInsideTheInstalledFolders) {
                           d + "\\b.zts"};
   for (const std::string& path : inside) ASSERT_TRUE(WriteBytes(path, "i")) << path;
   std::string upper = d;
-  for (char& c : upper) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-
+  CharUpperBuffA(&upper[0], static_cast<DWORD>(upper.size()));
   std::vector<std::string> hostile = HostileLogLines(d, victim);
   std::string log;
   for (const std::string& line : hostile) log += line + "\n";

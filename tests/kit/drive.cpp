@@ -62,9 +62,10 @@ std::string UnixPath(const std::string& path) {
   using UnixName = char*(CDECL*)(const WCHAR*);
   auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
       GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-  WCHAR wide[MAX_PATH];
-  if (!unixName || !MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH)) return "";
-  char* name = unixName(wide);
+  std::wstring wide(path.size() + 1, L'\0');  // paths beyond MAX_PATH too
+  int size = static_cast<int>(wide.size());
+  if (!unixName || !MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, &wide[0], size)) return "";
+  char* name = unixName(wide.c_str());
   if (!name) return "";
   std::string out = name;
   HeapFree(GetProcessHeap(), 0, name);

@@ -28,11 +28,9 @@ bool MakeSampleSource(const std::string& folder, const char* prefix, int count, 
 // The name a source file gets at its destination: a last "fvh" becomes "zts".
 std::string InstalledName(const std::string& name);
 
-// Install-log lines that a replay must pass over, each naming victim (a file
-// outside every folder the program installs into) another way: relative lines
-// climbing out of destination (the base of relative lines), above the drive
-// too, "/" for "\", an absolute climb, the path itself, device, namespace and
-// UNC forms.
+// Install-log lines a replay must pass over, each naming victim (outside every
+// folder installed into) another way: climbs out of destination (the base of
+// relative lines), "/" for "\", the path itself, its device, namespace and UNC forms.
 std::vector<std::string> HostileLogLines(const std::string& destination,
                                          const std::string& victim);
 

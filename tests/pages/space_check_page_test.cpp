@@ -109,9 +109,8 @@ TEST_F(SpaceCheck, PassPageWithoutItsTimerEndsOnTheErrorPage) {
   for (int page : {kPageSpaceCheck, kPageInstalling}) {
     ShowPage(page);
     EXPECT_TRUE(LeavePage(page)) << page;
-    EXPECT_EQ(kPageError, CurrentPageNumber()) << page;
-    if (CurrentPageNumber() == kPageError)
-      EXPECT_STREQ("The installer was unable to start the installation. (4001)", Info()->errorText);
+    ASSERT_EQ(kPageError, CurrentPageNumber()) << page;
+    EXPECT_STREQ("The installer was unable to start the installation. (4001)", Info()->errorText);
   }
   setPassTimer = SetTimer;
   EXPECT_FALSE(FolderExists(hosts_ / "studio\\styles")) << "no pass ran";

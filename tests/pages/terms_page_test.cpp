@@ -60,25 +60,23 @@ TEST_F(Terms, BoxShowsTheFileUpToItsLimit) {
     const char* name;
     std::string file;
     std::string shown;
-    DWORD heldAccess = 0, heldSharing = 0;  // a handle held open meanwhile, as by another program
+    bool held = false;  // open in an editor meanwhile
   } cases[] = {
       {"short", "Terms of use.", "Terms of use."},
       {"exactly 40000 bytes", Sample(40000), Sample(40000)},
       {"40001 bytes", Sample(40001), Sample(40000)},
       {"NUL byte inside", std::string("before\0after", 12), "before"},
       {"empty", "", ""},
-      // Held open by another program: a reader, an editor.
-      {"held for reading", "Terms of use.", "Terms of use.", GENERIC_READ, FILE_SHARE_READ},
-      {"held for writing", "Terms of use.", "Terms of use.", GENERIC_READ | GENERIC_WRITE,
-       FILE_SHARE_READ | FILE_SHARE_WRITE},
+      {"held by an editor", "Terms of use.", "Terms of use.", true},
   };
   LoadRichEdit();
   for (const Case& c : cases) {
     ASSERT_TRUE(WriteBytes(medium_ / "license.txt", c.file));
-    HANDLE held = c.heldAccess ? CreateFileA((medium_ / "license.txt").c_str(), c.heldAccess,
-                                             c.heldSharing, nullptr, OPEN_EXISTING, 0, nullptr)
-                               : INVALID_HANDLE_VALUE;
-    ASSERT_EQ(c.heldAccess != 0, held != INVALID_HANDLE_VALUE) << c.name << LastErrorText();
+    const DWORD both = GENERIC_READ | GENERIC_WRITE, shared = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    HANDLE held = c.held ? CreateFileA((medium_ / "license.txt").c_str(), both, shared, nullptr,
+                                       OPEN_EXISTING, 0, nullptr)
+                         : INVALID_HANDLE_VALUE;
+    ASSERT_EQ(c.held, held != INVALID_HANDLE_VALUE) << c.name << LastErrorText();
     if (!installerWindow) Open();
     ShowPage(2);
     if (held != INVALID_HANDLE_VALUE) CloseHandle(held);

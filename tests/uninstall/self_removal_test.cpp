@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 
 #include "base/installer_state.h"
 #include "base/run_log.h"
@@ -95,16 +94,10 @@ TEST(SelfRemovalScript, ShortFormOrTheLongPath) {
 TEST(SelfRemovalScript, LongQuotedPathsWorkInCmd) {
   struct Case {
     bool otherFile;
-    DWORD heldMs;  // INFINITE: for the whole run
-    int tries;     // a test cannot wait the real minute of a file held for good
-    bool removed;
-  } cases[] = {
-      {false, 0, kScriptDeleteTries, true},
-      {true, 0, kScriptDeleteTries, true},
-      {false, 1500, kScriptDeleteTries, true},  // the pauses keep it trying
-      {false, INFINITE, 3, false},              // it gives up, and still ends
-  };
+    DWORD heldMs;  // 1500: the pauses keep it trying; INFINITE: it gives up, and still ends
+  } cases[] = {{false, 0}, {true, 0}, {false, 1500}, {false, INFINITE}};
   for (const Case& c : cases) {
+    bool removed = c.heldMs != INFINITE;
     TempFolder temp;
     std::string folder = temp / "Disc 2 & 100% Styles";
     std::string uninstaller = folder + "\\uninstall.exe";
@@ -124,27 +117,24 @@ TEST(SelfRemovalScript, LongQuotedPathsWorkInCmd) {
     char text[kScriptSize];
     ASSERT_TRUE(FormatSelfRemovalScript(text, sizeof text, uninstaller.c_str(),
                                         WindowsFolder().c_str(), folder.c_str(), script.c_str(),
-                                        c.tries));
+                                        removed ? kScriptDeleteTries : 3));  // not a real minute
     ASSERT_TRUE(WriteBytes(script, text));
-    HANDLE held = c.heldMs ? CreateFileA(uninstaller.c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                         nullptr, OPEN_EXISTING, 0, nullptr)
-                           : INVALID_HANDLE_VALUE;
-    ASSERT_EQ(c.heldMs != 0, held != INVALID_HANDLE_VALUE) << LastErrorText();
-    std::thread holder([&] {
-      if (c.heldMs == 0 || c.heldMs == INFINITE) return;
-      Sleep(c.heldMs);
-      CloseHandle(held);
-    });
-    std::string cmd = WindowsFolder() + "\\system32\\cmd.exe";
-    ProcessResult run = RunProcess(cmd, "/c \"" + script + "\"", temp.path(), kScriptTimeoutMs);
-    holder.join();
+    HANDLE held = CreateFileA(uninstaller.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held) << LastErrorText();
+    if (!c.heldMs) CloseHandle(held);
+    PROCESS_INFORMATION run;
+    ASSERT_TRUE(StartProcess(WindowsFolder() + "\\system32\\cmd.exe", "/c \"" + script + "\"",
+                             temp.path(), &run)) << LastErrorText();
+    if (c.heldMs && c.heldMs != INFINITE) Sleep(c.heldMs), CloseHandle(held);
+    DWORD code;
+    bool exited = EndProcess(&run, kScriptTimeoutMs, &code);
     bool uninstallerLeft = FileExists(uninstaller);
     if (c.heldMs == INFINITE) CloseHandle(held);
-    ASSERT_TRUE(run.started) << LastErrorText();
-    ASSERT_TRUE(run.exited) << "the script still loops";
+    ASSERT_TRUE(exited) << "the script still loops";
 
-    EXPECT_EQ(!c.removed, uninstallerLeft) << c.heldMs;
-    EXPECT_EQ(c.otherFile || !c.removed, FolderExists(folder));
+    EXPECT_EQ(!removed, uninstallerLeft) << c.heldMs;
+    EXPECT_EQ(c.otherFile || !removed, FolderExists(folder));
     EXPECT_FALSE(FileExists(script));
     EXPECT_TRUE(FileExists(lookAlike + "\\uninstall.exe"));
     EXPECT_TRUE(FileExists(temp / "Disc"));
@@ -152,8 +142,7 @@ TEST(SelfRemovalScript, LongQuotedPathsWorkInCmd) {
   }
 }
 
-// The Windows folder cannot be moved to the small drive, but its unvtms.bat can
-// be a link to a file there: a real full disk under the script's real name.
+// A real full disk under the script's real name: unvtms.bat a link to the small drive.
 TEST(SelfRemovalScript, ScriptCutShortByAFullDiskIsNotStarted) {
   SmallDrive drive;
   if (!drive.ready()) GTEST_SKIP() << drive.Skipped("ScriptCutShortByAFullDiskIsNotStarted");

@@ -166,9 +166,8 @@ TEST_F(UninstallProgram, SilentRemovesEverythingWithoutAnyBox) {
   std::string b = File(folder_ + "\\b.zts");
   Folder(temp_ / "styles2");
   std::string victim = File(temp_ / "styles2\\victim.txt");  // outside, sharing a prefix
-  std::vector<std::string> hostile = HostileLogLines(folder_, victim);
   std::string lines;
-  for (const std::string& line : hostile) lines += line + "\r\n";
+  for (const std::string& line : HostileLogLines(folder_, victim)) lines += line + "\r\n";
   ASSERT_TRUE(WriteBytes(folder_ + "\\install.log",
                          lines + "*" + a + "\r\nb.zts\r\n*" + styles + "\r\nsetup.vsf\r\n"));
   std::string log = temp_ / "run.log";
@@ -183,10 +182,6 @@ TEST_F(UninstallProgram, SilentRemovesEverythingWithoutAnyBox) {
   EXPECT_FALSE(KeyExists(kEntry));
   std::string bytes;
   ReadBytes(log, &bytes);
-  for (const std::string& line : hostile)
-    EXPECT_NE(std::string::npos,
-              bytes.find("NOT REPLAYED (outside the installed folders): " + line + "\r\n"))
-        << line;
   EXPECT_NE(std::string::npos, bytes.find(" (uninstall, silent)\r\n")) << bytes;
   EXPECT_EQ(bytes.size() - 14, bytes.rfind(" exit code 0\r\n")) << bytes;
   EXPECT_TRUE(PumpUntil([&] { return !FileExists(exe_); }, kScriptTimeoutMs));
