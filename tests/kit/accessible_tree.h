@@ -10,8 +10,8 @@
 struct AccessibleNode {
   std::string role;   // as the system names it: "client", "text", "progress bar", "window"
   std::string name;   // line breaks as \n
-  std::string value;
-  RECT place;         // in the window's client coordinates
+  std::string value = "";
+  RECT place = {};    // in the window's client coordinates
 };
 
 // The window's client object, then its children; false when it cannot be read

@@ -26,15 +26,12 @@ const std::string kText = "static text", kBar = "progress bar", kControl = "clie
 using AccessiblePages = Wizard;
 
 TEST_F(AccessiblePages, EachPageReadsAsItIsPainted) {
-  struct Node {
-    std::string role, name, value;  // name "*": not checked
-  };
-  // A subtitle: the page has a header band, its title and subtitle read first.
-  // The buttons come last.
+  // A subtitle: the page has a header band, its title and subtitle read first;
+  // the buttons come last. A name "*" is not checked.
   const struct {
     int number;
     std::string heading, subtitle;
-    std::vector<Node> texts;
+    std::vector<AccessibleNode> texts;
     std::vector<const char*> buttons;
   } pages[] = {
       {kPageWelcome, "Disc 2", "", {{kText, "Disc 2"}, {kText, kTextInvitation}},
@@ -77,7 +74,7 @@ TEST_F(AccessiblePages, EachPageReadsAsItIsPainted) {
       itemCount = 3;
       SetStatusText(kTextStatusLine, "Scenestyles", "Aurora");
     }
-    std::vector<Node> expected = {{kControl, page.heading}};
+    std::vector<AccessibleNode> expected = {{kControl, page.heading}};
     if (!page.subtitle.empty())
       expected.insert(expected.end(), {{kText, page.heading}, {kText, page.subtitle}});
     expected.insert(expected.end(), page.texts.begin(), page.texts.end());
@@ -88,7 +85,7 @@ TEST_F(AccessiblePages, EachPageReadsAsItIsPainted) {
     for (size_t i = 0; i < tree.size(); ++i) {
       const AccessibleNode& node = tree[i];
       EXPECT_EQ(expected[i].role, node.role) << page.heading << " " << i;
-      if (expected[i].name != "*") EXPECT_EQ(expected[i].name, node.name) << page.heading;
+      EXPECT_EQ(expected[i].name == "*" ? node.name : expected[i].name, node.name) << page.heading;
       EXPECT_EQ(expected[i].value, node.value) << node.name;
       RECT inside;
       EXPECT_TRUE(IntersectRect(&inside, &node.place, &client) && EqualRect(&inside, &node.place))
@@ -97,7 +94,7 @@ TEST_F(AccessiblePages, EachPageReadsAsItIsPainted) {
       for (size_t j = 0; j < i && node.role == kText; ++j)
         EXPECT_FALSE(tree[j].role == kText && IntersectRect(&inside, &node.place, &tree[j].place))
             << node.name << " overlaps " << tree[j].name;
-      if (node.role == kBar) EXPECT_TRUE(EqualRect(&node.place, &bar)) << "the bar's frame";
+      EXPECT_TRUE(node.role != kBar || EqualRect(&node.place, &bar)) << "the bar's frame";
     }
     if (heldWorker) {
       ResumeThread(heldWorker);
