@@ -36,12 +36,10 @@ bool ModuleLoaded(HANDLE process, const char* name) {
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, GetProcessId(process));
   MODULEENTRY32 module = {};
   module.dwSize = sizeof module;
-  bool found = false;
-  for (BOOL more = Module32First(snapshot, &module); more && !found;
-       more = Module32Next(snapshot, &module))
-    found = _stricmp(module.szModule, name) == 0;
+  BOOL more = Module32First(snapshot, &module);
+  while (more && _stricmp(module.szModule, name) != 0) more = Module32Next(snapshot, &module);
   CloseHandle(snapshot);
-  return found;
+  return more;
 }
 
 using AccessibleRun = EndToEnd;
