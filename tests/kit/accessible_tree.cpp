@@ -6,6 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "kit/files.h"
+#include "kit/processes.h"
+
 // MinGW's import library gives IID_IAccessible as an import stub, not the data.
 static const IID kIidAccessible = {0x618736e0, 0x3c3d, 0x11cf,
                                    {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
@@ -74,20 +77,30 @@ bool WriteAccessibleTree(HWND window, const std::string& path) {
   return out != nullptr;
 }
 
+std::vector<AccessibleNode> ReadAccessibleTree(HWND window, const std::string& file) {
+  char className[64] = "";
+  GetClassNameA(window, className, sizeof className);
+  DeleteFileA(file.c_str());
+  PROCESS_INFORMATION driver;
+  if (!StartProcess(ModuleFolder() + "\\wizard_driver.exe",
+                    std::string("tree ") + className + " \"" + file + "\"", "", &driver))
+    return {};
+  PumpUntil([&] { return WaitForSingleObject(driver.hProcess, 0) == WAIT_OBJECT_0; }, 30000);
+  DWORD code;
+  EndProcess(&driver, 0, &code);
+  return ReadAccessibleTree(file);
+}
+
 std::vector<AccessibleNode> ReadAccessibleTree(const std::string& path) {
   std::vector<AccessibleNode> nodes;
   std::ifstream in(path);
-  std::string line;
-  while (std::getline(in, line)) {
+  for (std::string line; std::getline(in, line);) {
     std::istringstream fields(line);
     AccessibleNode node = {};
-    std::string place;
     std::getline(fields, node.role, '\t');
     std::getline(fields, node.name, '\t');
     std::getline(fields, node.value, '\t');
-    std::getline(fields, place);
-    std::istringstream(place) >> node.place.left >> node.place.top >> node.place.right >>
-        node.place.bottom;
+    fields >> node.place.left >> node.place.top >> node.place.right >> node.place.bottom;
     nodes.push_back(node);
   }
   return nodes;

@@ -10,8 +10,8 @@
 struct AccessibleNode {
   std::string role;   // as the system names it: "client", "text", "progress bar", "window"
   std::string name;   // line breaks as \n
-  std::string value;
-  RECT place;         // in the window's client coordinates
+  std::string value = "";
+  RECT place = {};    // in the window's client coordinates
 };
 
 // The window's client object, then its children; false when it cannot be read
@@ -21,3 +21,7 @@ bool WriteAccessibleTree(HWND window, const std::string& path);
 std::string EscapedLines(const std::string& text);
 // The nodes of such a file (empty when there is none).
 std::vector<AccessibleNode> ReadAccessibleTree(const std::string& path);
+// What wizard_driver reads of the window through the file, with this thread's
+// messages pumped meanwhile (the window may be this thread's own); empty when
+// nothing could be read.
+std::vector<AccessibleNode> ReadAccessibleTree(HWND window, const std::string& file);
