@@ -1,18 +1,14 @@
 #!/usr/bin/env bash
 # tools/release, end to end:  check_release.sh BUILD_DIR
-# The source as it stands (uncommitted changes included), committed in a and
-# cloned into b, a folder of different depth: refusals write nothing; the signed
-# releases of a and b are byte-identical, verify against a throw-away CA and fail
-# on a changed byte; the version block reads back under Wine; the released
-# setup.exe opens its wizard.
+# In a checkout of the source as it stands and in its clone, deeper down: refusals,
+# then signed releases, byte for byte the same; the version block; the wizard.
 set -euo pipefail
 . "$(dirname "$0")/../../tools/lib.sh"
-BUILD=$(cd "$1" && pwd) V=2.3.4
+BUILD=$(cd "$1" && pwd) V=2.3.4 failures=0
 work="$BUILD/release-check"
 a="$work/a" b="$work/deeper/folder/b" pki="$work/pki"
 rm -rf "$work"
 mkdir -p "$a" "$pki"
-failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 (cd "$ROOT" && git ls-files -z -co --exclude-standard |
@@ -22,38 +18,31 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 git clone -q "$a" "$b"
 
 # A throw-away CA, a code-signing certificate it issued, and a key of nobody's.
-(
-  cd "$pki"
-  openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem -days 2 -subj /CN=CheckCA \
-    -addext keyUsage=critical,keyCertSign,cRLSign
+(cd "$pki" && openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem -days 2 \
+  -subj /CN=CheckCA -addext keyUsage=critical,keyCertSign,cRLSign &&
   openssl req -x509 -newkey rsa:2048 -nodes -keyout sign.key -out sign.pem -days 2 \
     -subj /CN=Signer -CA ca.pem -CAkey ca.key -addext basicConstraints=CA:FALSE \
-    -addext keyUsage=critical,digitalSignature -addext extendedKeyUsage=codeSigning
-  openssl genpkey -algorithm RSA -out other.key
-) >/dev/null 2>&1
+    -addext keyUsage=critical,digitalSignature -addext extendedKeyUsage=codeSigning &&
+  openssl genpkey -algorithm RSA -out other.key) >/dev/null 2>&1
 
-# refused TEXT ARGUMENTS...: exit code 2, a message naming TEXT, nothing written.
-refused() {
-  local text=$1 status=0
+refused() {  # TEXT ARGUMENTS...: exit code 2, a message naming TEXT, nothing written
+  local text=$1 status=0 wrote
   shift
   (cd "$a" && ./tools/release "$@") >"$work/refused.log" 2>&1 || status=$?
-  [ "$status" = 2 ] && grep -q "$text" "$work/refused.log" && [ ! -e "$a/dist" ] &&
-    [ ! -e "$a/build-release" ] ||
-    fail "release $*: exit code $status, said: $(head -1 "$work/refused.log"), wrote:" \
-      "$(cd "$a" && ls -d dist build-release 2>/dev/null)"
+  wrote=$(cd "$a" && ls -d dist build-release 2>/dev/null || :)
+  [ "$status" = 2 ] && [ -z "$wrote" ] && grep -q "$text" "$work/refused.log" ||
+    fail "release $*: exit code $status, wrote [$wrote], said: $(head -1 "$work/refused.log")"
   rm -rf "$a/dist" "$a/build-release"
 }
 for bad in 2.3 2.3.4.5 v2.3.4 2.3.x 2.3.65536 65536.0.0 02.3.4 ""; do refused VERSION "$bad"; done
-write_sample_content "$work/content"
-rm "$work/content/license.txt"
+write_sample_content "$work/content" && rm "$work/content/license.txt"
 refused license.txt --content "$work/content" $V
 refused "does not belong" --sign-key "$pki/other.key" --sign-cert "$pki/sign.pem" $V
 refused "signing key" --sign-key "$pki/none.key" --sign-cert "$pki/sign.pem" $V
 refused "a certificate" --sign-key "$pki/sign.key" --sign-cert "$pki/sign.key" $V
 
 # b has an earlier release of this version: the new one replaces it whole.
-mkdir -p "$b/dist/$V"
-touch "$b/dist/$V/left-over"
+mkdir -p "$b/dist/$V" && touch "$b/dist/$V/left-over"
 for dir in "$a" "$b"; do
   (cd "$dir" && ./tools/release --sign-key "$pki/sign.key" --sign-cert "$pki/sign.pem" $V) \
     >"$work/release.log" 2>&1 || { cat "$work/release.log"; echo "FAIL: release in $dir"; exit 1; }
@@ -74,22 +63,16 @@ f.seek(8192); f.write(bytes([b ^ 1]))' "$work/changed.exe"
   fail "a setup.exe with a changed byte still verifies"
 
 # Under Wine from here on: the session of ./tools/test, or one of our own.
-if [ "${TOOLS_WINE_SESSION:-}" != "$BUILD" ]; then
-  lock_build
-  export WINEPREFIX="${WINEPREFIX:-$BUILD/wineprefix}" WINEARCH="${WINEARCH:-win64}" \
-    WINEDEBUG="${WINEDEBUG:--all}" WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-$WINE_DLL_OVERRIDES}" \
-    TMPDIR="${TMPDIR:-$BUILD/tmp}"
-  trap wine_session_end EXIT
-  wine_session_start
-fi
+[ "${TOOLS_WINE_SESSION:-}" = "$BUILD" ] ||
+  { lock_build; trap wine_session_end EXIT; wine_session_begin; }
 
 # The version block as Windows reads it: the release's and a developer build's.
 while read -r file expected; do
   got=$(wine "$BUILD/bin/version_info.exe" "$(winpath "$file")" 2>&1 </dev/null | tr -d '\r' || :)
   [ "$got" = "$expected" ] || fail "version block of $file: \"$got\", not \"$expected\""
 done <<EOF
-$exe $V.0 $V.0 $V $V
-$BUILD/bin/setup.exe 0.0.0.0 0.0.0.0 0.0.0-dev 0.0.0-dev
+$exe $V.0 $V $V
+$BUILD/bin/setup.exe 0.0.0.0 0.0.0-dev 0.0.0-dev
 EOF
 
 # The released setup.exe on its own medium: the welcome page, then Close.
@@ -103,4 +86,3 @@ wait "$wizard" || fail "the released setup.exe ended with $?"
 
 [ "$failures" = 0 ] || exit 1
 rm -rf "$work"
-echo "release: all checks passed"

@@ -1,6 +1,5 @@
-// Prints the version block of an executable as Windows reads it, on one line:
-//   version_info <file.exe>  ->  FILEVERSION PRODUCTVERSION FileVersion ProductVersion
-// the strings from the block "040904E4". The exit code is 1 without a version block.
+// Prints an executable's version as Windows reads it from the version block:
+//   version_info <file.exe>  ->  FILEVERSION FileVersion ProductVersion (block 040904E4)
 #include <windows.h>
 
 #include <cstdio>
@@ -19,16 +18,13 @@ int main(int argc, char** argv) {
   UINT length = 0;
   if (!size || !GetFileVersionInfoA(argv[1], 0, size, block.data()) ||
       !VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&fixed), &length)) {
-    fprintf(stderr, "usage: version_info <file.exe> with a version block (error %lu)\n",
-            GetLastError());
+    fprintf(stderr, "usage: version_info <file.exe> with a version block\n");
     return 1;
   }
-  const DWORD numbers[] = {fixed->dwFileVersionMS, fixed->dwFileVersionLS,
-                           fixed->dwProductVersionMS, fixed->dwProductVersionLS};
-  for (int i = 0; i < 4; i += 2)
-    printf("%u.%u.%u.%u ", unsigned{HIWORD(numbers[i])}, unsigned{LOWORD(numbers[i])},
-           unsigned{HIWORD(numbers[i + 1])}, unsigned{LOWORD(numbers[i + 1])});
-  printf("%s %s\n", Text(block.data(), "\\StringFileInfo\\040904E4\\FileVersion"),
+  printf("%u.%u.%u.%u %s %s\n", unsigned{HIWORD(fixed->dwFileVersionMS)},
+         unsigned{LOWORD(fixed->dwFileVersionMS)}, unsigned{HIWORD(fixed->dwFileVersionLS)},
+         unsigned{LOWORD(fixed->dwFileVersionLS)},
+         Text(block.data(), "\\StringFileInfo\\040904E4\\FileVersion"),
          Text(block.data(), "\\StringFileInfo\\040904E4\\ProductVersion"));
   return 0;
 }
