@@ -47,7 +47,6 @@ foreach(src ${tool_sources})
   endforeach()
 endforeach()
 
-# version_info.exe reads a file's version block the way Windows does.
 target_link_libraries(version_info PRIVATE version)
 
 # planted.dll (tests/tools/planted.c): leaves <its path>.loaded when it is
@@ -58,8 +57,7 @@ add_dependencies(test_e2e planted)
 
 # Runs on the build machine, not under Wine.
 add_test(NAME imports COMMAND sh ${CMAKE_SOURCE_DIR}/tests/tools/check_imports.sh $<TARGET_FILE:setup>)
-# tools/release in two fresh checkouts (tests/tools/check_release.sh): refusals,
-# signing, byte-identical releases, the version block, the wizard under Wine.
+# tools/release in two fresh checkouts (tests/tools/check_release.sh).
 add_test(NAME release COMMAND bash ${CMAKE_SOURCE_DIR}/tests/tools/check_release.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(release PROPERTIES RUN_SERIAL TRUE)
 # Folders and modules depend one way, globals live beside their headers, no

@@ -1,45 +1,30 @@
-// Prints the version block of an executable as Windows reads it:
-//   version_info <file.exe>
-// one line per field: the fixed numbers, then the strings of the block
-// "040904E4". The exit code is 1 when the file has no version block.
+// Prints an executable's version as Windows reads it from the version block:
+//   version_info <file.exe>  ->  FILEVERSION FileVersion ProductVersion (block 040904E4)
 #include <windows.h>
 
 #include <cstdio>
 #include <vector>
 
-static const char* Text(void* block, const char* name) {
-  char path[128];
-  snprintf(path, sizeof path, "\\StringFileInfo\\040904E4\\%s", name);
+static const char* Text(void* block, const char* path) {
   void* value = nullptr;
   UINT length = 0;
-  if (!VerQueryValueA(block, path, &value, &length) || !value) return "(none)";
-  return static_cast<const char*>(value);
-}
-
-static void PrintNumbers(const char* name, DWORD high, DWORD low) {
-  printf("%s %u.%u.%u.%u\n", name, unsigned{HIWORD(high)}, unsigned{LOWORD(high)},
-         unsigned{HIWORD(low)}, unsigned{LOWORD(low)});
+  return VerQueryValueA(block, path, &value, &length) ? static_cast<const char*>(value) : "(none)";
 }
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    fprintf(stderr, "usage: version_info <file.exe>\n");
-    return 2;
-  }
-  DWORD handle = 0;
-  DWORD size = GetFileVersionInfoSizeA(argv[1], &handle);
-  std::vector<char> block(size ? size : 1);
+  DWORD size = argc == 2 ? GetFileVersionInfoSizeA(argv[1], nullptr) : 0;
+  std::vector<char> block(size + 1);
   VS_FIXEDFILEINFO* fixed = nullptr;
   UINT length = 0;
   if (!size || !GetFileVersionInfoA(argv[1], 0, size, block.data()) ||
-      !VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&fixed), &length) || !fixed) {
-    fprintf(stderr, "no version block in %s (error %lu)\n", argv[1], GetLastError());
+      !VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&fixed), &length)) {
+    fprintf(stderr, "usage: version_info <file.exe> with a version block\n");
     return 1;
   }
-  PrintNumbers("FILEVERSION", fixed->dwFileVersionMS, fixed->dwFileVersionLS);
-  PrintNumbers("PRODUCTVERSION", fixed->dwProductVersionMS, fixed->dwProductVersionLS);
-  for (const char* name : {"FileVersion", "ProductVersion", "ProductName", "CompanyName",
-                           "FileDescription", "OriginalFilename"})
-    printf("%s %s\n", name, Text(block.data(), name));
+  printf("%u.%u.%u.%u %s %s\n", unsigned{HIWORD(fixed->dwFileVersionMS)},
+         unsigned{LOWORD(fixed->dwFileVersionMS)}, unsigned{HIWORD(fixed->dwFileVersionLS)},
+         unsigned{LOWORD(fixed->dwFileVersionLS)},
+         Text(block.data(), "\\StringFileInfo\\040904E4\\FileVersion"),
+         Text(block.data(), "\\StringFileInfo\\040904E4\\ProductVersion"));
   return 0;
 }
