@@ -81,9 +81,7 @@ SIZE ReadPages(const std::string& exe, int halves, const std::vector<Ink>& inks,
                  std::max(b.bottom, y + 1)};
       things->push_back({ink.what, b, size, 3, !ink.picture});
     }
-    RunProcess(ModuleFolder() + "\\wizard_driver.exe",
-               std::string("tree ") + classes[number] + " \"" + tree + "\"", "", 30000);
-    for (const AccessibleNode& node : ReadAccessibleTree(tree))
+    for (const AccessibleNode& node : ReadAccessibleTree(page, tree))
       if (node.role == "static text")
         things->push_back({"read " + node.name, node.place, size, 3, true});
   }

@@ -200,7 +200,8 @@ TEST_F(Hardening, SecondStartWaitsForAFirstRunThatHidItsWindowToRollBack) {
 }
 
 TEST_F(Hardening, ModulePathLongerThanItsBufferIsRefused) {
-  if (UnixPath(medium_.path()).empty()) GTEST_SKIP() << "Wine only: a start from a folder this deep needs its Unix path";
+  if (UnixPath(medium_.path()).empty())
+    GTEST_SKIP() << "Wine only: a start from a folder this deep needs its Unix path";
   // Names of 200 characters below the medium until the executable's path passes
   // the program's buffer of 1,024; made and removed by their \\?\ names.
   std::vector<std::wstring> folders = {L"\\\\?\\" + Wide(medium_.path())};

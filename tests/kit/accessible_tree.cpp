@@ -77,6 +77,22 @@ bool WriteAccessibleTree(HWND window, const std::string& path) {
   return out != nullptr;
 }
 
+// The nodes of such a file (empty when there is none).
+static std::vector<AccessibleNode> ReadAccessibleTree(const std::string& path) {
+  std::vector<AccessibleNode> nodes;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    AccessibleNode node = {};
+    std::getline(fields, node.role, '\t');
+    std::getline(fields, node.name, '\t');
+    std::getline(fields, node.value, '\t');
+    fields >> node.place.left >> node.place.top >> node.place.right >> node.place.bottom;
+    nodes.push_back(node);
+  }
+  return nodes;
+}
+
 std::vector<AccessibleNode> ReadAccessibleTree(HWND window, const std::string& file) {
   char className[64] = "";
   GetClassNameA(window, className, sizeof className);
@@ -91,17 +107,3 @@ std::vector<AccessibleNode> ReadAccessibleTree(HWND window, const std::string& f
   return ReadAccessibleTree(file);
 }
 
-std::vector<AccessibleNode> ReadAccessibleTree(const std::string& path) {
-  std::vector<AccessibleNode> nodes;
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream fields(line);
-    AccessibleNode node = {};
-    std::getline(fields, node.role, '\t');
-    std::getline(fields, node.name, '\t');
-    std::getline(fields, node.value, '\t');
-    fields >> node.place.left >> node.place.top >> node.place.right >> node.place.bottom;
-    nodes.push_back(node);
-  }
-  return nodes;
-}

@@ -19,8 +19,6 @@ struct AccessibleNode {
 bool WriteAccessibleTree(HWND window, const std::string& path);
 // Line breaks as the file writes them: \n and \r.
 std::string EscapedLines(const std::string& text);
-// The nodes of such a file (empty when there is none).
-std::vector<AccessibleNode> ReadAccessibleTree(const std::string& path);
 // What wizard_driver reads of the window through the file, with this thread's
 // messages pumped meanwhile (the window may be this thread's own); empty when
 // nothing could be read.

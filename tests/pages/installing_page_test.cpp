@@ -62,7 +62,9 @@ class BarPaint : public ::testing::Test {
  protected:
   static constexpr int kRight = 492;  // the page's client width
   // The bar of item of count, painted on a canvas of the page's size.
-  void Paint(int item, int count) { PaintProgressBar(nullptr, canvas_.dc(), RECT{0, 0, kRight, 300}, item, count); }
+  void Paint(int item, int count) {
+    PaintProgressBar(nullptr, canvas_.dc(), RECT{0, 0, kRight, 300}, item, count);
+  }
   UiState state_;
   Canvas canvas_{kRight, 300};
 };

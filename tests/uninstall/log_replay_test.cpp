@@ -93,7 +93,8 @@ TEST_F(LogReplay, EmptyAndMissingLogs) {
   Replay("");
   Replay("\n\n*\n");
   EXPECT_TRUE(FileExists(kept));
-  EXPECT_TRUE(FolderExists(folder_.path())) << "an empty line names the folder, which still holds files";
+  EXPECT_TRUE(FolderExists(folder_.path()))
+      << "an empty line names the folder, which still holds files";
   EXPECT_EQ(0, ReplayLogFile((folder_ / "no.log").c_str(), folder_.path().c_str()));
 }
 
