@@ -17,12 +17,11 @@
 #include "shell/paint.h"
 
 // The page at 96 DPI: the status line, the bar (inside its one-pixel frame),
-// the counter line, the note, and the band that the timer repaints.
+// the counter line and the note.
 constexpr RECT kStatusLine = {80, 100, kFarEdge, 130};
 constexpr RECT kBar = {80, 140, kFarEdge - 80, 156};
 constexpr RECT kCounterLine = {80, 160, kFarEdge, 180};
 constexpr RECT kNote = {20, 197, kFarEdge - 20, kFarEdge - 45};
-constexpr RECT kRepaintBand = {0, 62, kFarEdge, 220};
 
 static LRESULT CALLBACK InstallingPageProc(HWND window, UINT message, WPARAM wParam,
                                            LPARAM lParam);
@@ -38,6 +37,15 @@ constexpr LONG kProgressChild = kFirstPageChild + 1;
 // change once, not at every tick.
 static int announcedPercent = 0;
 static char announcedStatus[kStatusTextSize];
+
+// What the page shows (UI thread), so that a tick repaints only what changed:
+// most ticks change nothing, and repainting the lines and the bar each time
+// costs the UI thread more than the copying leaves it. Not known (after a
+// change of layout, or a paint that drew something else) repaints the whole.
+static bool shownStatusKnown = false;
+static char shownStatus[kStatusTextSize];
+static char shownCounter[kNameSize];  // "" when not known
+static int shownFill = -1;            // device pixels; -1 when not known
 
 static PageClass installingPage = {
     .className = "step7WindowClass",
@@ -57,6 +65,12 @@ HWND CreateInstallingPage(HWND parent) {
 int ProgressPercent(int item, int count) {
   if (count <= 0 || item <= 0) return 0;
   return static_cast<int>((int64_t{200} * item + count) / (int64_t{2} * count));
+}
+
+static void ForgetShown() {
+  shownStatusKnown = false;
+  shownCounter[0] = '\0';
+  shownFill = -1;
 }
 
 int ProgressFill(int width, int item, int count) {
@@ -80,12 +94,18 @@ void PaintProgressBar(HWND page, HDC dc, const RECT& client, int item, int count
   const RECT bar = LayoutPlace(page, client, kBar);
   const LONG l = bar.left, t = bar.top, r = bar.right, b = bar.bottom;
   const LONG w = ProgressFill(r - l, item, count);
+  // The gradients run top to bottom, alike in every column: a repaint of some
+  // columns only draws what a whole repaint would.
   const COLORREF top = TintColour(Tint::kBarFilledTop);
-  FillGradientRect(dc, RECT{l, t, l + w, b}, top, TintColour(Tint::kBarFilledBottom), 0);
+  const RECT filled = {l, t, l + w, b};
+  if (RectVisible(dc, &filled))
+    FillGradientRect(dc, filled, top, TintColour(Tint::kBarFilledBottom), 0);
   FillSolidRect(dc, RECT{l - 1 + w, t, l + w, b}, top);
   const COLORREF empty = TintColour(Tint::kBarEmpty);
-  FillGradientRect(dc, RECT{l + w, t, r, b},
-                   installerState->highContrast ? empty : GetSysColor(COLOR_BTNFACE), empty, 0);
+  const RECT unfilled = {l + w, t, r, b};
+  if (RectVisible(dc, &unfilled))
+    FillGradientRect(dc, unfilled,
+                     installerState->highContrast ? empty : GetSysColor(COLOR_BTNFACE), empty, 0);
   DrawThickFrame(dc, ProgressFrameRect(page, client), 1, GetSysColor(COLOR_BTNSHADOW));
 }
 
@@ -94,6 +114,7 @@ static LRESULT OnCreate(HWND window, LPARAM lParam) {
   PrepareCopyingPass();  // before the first tick can look at workerDone
   announcedPercent = 0;  // the page shows 0% and the status left by the counting pass
   CopyStatusText(announcedStatus, sizeof announcedStatus);
+  ForgetShown();
   bool ticking = StartPassTimer(window);
   FinishPageCreate(&installingPage, window, info);
   if (ticking) StartInstallerWorker();
@@ -115,11 +136,47 @@ static void AnnounceChanges(HWND window) {
   }
 }
 
-static void OnTimer(HWND window) {
+static void Invalidate(HWND window, const RECT& client, const RECT& place) {
+  RECT r = LayoutPlace(window, client, place);
+  InvalidateRect(window, &r, FALSE);
+}
+
+// Only what differs from what is shown: the status line, the counter line, and
+// of the bar the columns between the old fill and the new, with the column of
+// the old fill's light edge.
+static void InvalidateChanges(HWND window) {
   RECT client;
   GetClientRect(window, &client);
-  RECT band = LayoutPlace(window, client, kRepaintBand);
-  InvalidateRect(window, &band, FALSE);
+  char status[kStatusTextSize];
+  CopyStatusText(status, sizeof status);
+  if (!shownStatusKnown || strcmp(status, shownStatus) != 0) {
+    shownStatusKnown = true;
+    TextCopy(shownStatus, status);
+    Invalidate(window, client, kStatusLine);
+  }
+  const int item = itemCount.load();
+  const int count = installerState->fileCount;
+  char counter[kNameSize];
+  FormatCounterLine(counter, sizeof counter, item, count);
+  if (strcmp(counter, shownCounter) != 0) {
+    TextCopy(shownCounter, counter);
+    Invalidate(window, client, kCounterLine);
+  }
+  RECT bar = LayoutPlace(window, client, kBar);
+  const int fill = ProgressFill(bar.right - bar.left, item, count);
+  if (fill == shownFill) return;
+  if (shownFill >= 0) {
+    const int low = fill < shownFill ? fill : shownFill;
+    const int high = fill < shownFill ? shownFill : fill;
+    bar.right = bar.left + high;
+    bar.left += low > 0 ? low - 1 : 0;
+  }
+  shownFill = fill;
+  InvalidateRect(window, &bar, FALSE);
+}
+
+static void OnTimer(HWND window) {
+  InvalidateChanges(window);
   AnnounceChanges(window);
   if (!workerDone.load(std::memory_order_acquire)) return;
   KillTimer(window, kPassTimer);  // one page switch only
@@ -133,30 +190,45 @@ constexpr UINT kLineFormat = DT_NOPREFIX;
 constexpr UINT kNoteFormat = DT_WORDBREAK | DT_NOPREFIX;
 
 // Each text is drawn opaque on the face colour over its own cleared rectangle,
-// so that the repaints every 10 ms leave no remains of the previous file.
+// so that a repaint leaves no remains of the previous file. Only what the
+// update needs is drawn (a tick's repaint is mostly one line or a few columns).
+// What is drawn differs from what the ticks take as shown only when the pass
+// moved on since the last tick, or when the screen is not the target; the next
+// tick then repaints that whole.
 static void PaintInstalling(HWND page, HDC dc, WindowInfo*, const RECT& client) {
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
   SetBkMode(dc, OPAQUE);
   SetBkColor(dc, face);
 
-  char status[kStatusTextSize];
-  CopyStatusText(status, sizeof status);
   RECT statusRect = LayoutPlace(page, client, kStatusLine);
-  FillSolidRect(dc, statusRect, face);
-  DrawTextA(dc, status, -1, &statusRect, kLineFormat);
+  if (RectVisible(dc, &statusRect)) {
+    char status[kStatusTextSize];
+    CopyStatusText(status, sizeof status);
+    FillSolidRect(dc, statusRect, face);
+    DrawTextA(dc, status, -1, &statusRect, kLineFormat);
+    if (strcmp(status, shownStatus) != 0) shownStatusKnown = false;
+  }
 
   const int item = itemCount.load();
   const int count = installerState->fileCount;
-  char counter[kNameSize];
-  FormatCounterLine(counter, sizeof counter, item, count);
   RECT counterRect = LayoutPlace(page, client, kCounterLine);
-  FillSolidRect(dc, counterRect, face);
-  DrawTextA(dc, counter, -1, &counterRect, kLineFormat);
+  if (RectVisible(dc, &counterRect)) {
+    char counter[kNameSize];
+    FormatCounterLine(counter, sizeof counter, item, count);
+    FillSolidRect(dc, counterRect, face);
+    DrawTextA(dc, counter, -1, &counterRect, kLineFormat);
+    if (strcmp(counter, shownCounter) != 0) shownCounter[0] = '\0';
+  }
 
-  PaintProgressBar(page, dc, client, item, count);
+  RECT frame = ProgressFrameRect(page, client);
+  if (RectVisible(dc, &frame)) {
+    PaintProgressBar(page, dc, client, item, count);
+    if (ProgressFill(frame.right - frame.left - 2, item, count) != shownFill) shownFill = -1;
+  }
 
   RECT noteRect = LayoutPlace(page, client, kNote);
-  DrawTextA(dc, kTextLargeFilesNote, -1, &noteRect, kNoteFormat);
+  if (RectVisible(dc, &noteRect))
+    DrawTextA(dc, kTextLargeFilesNote, -1, &noteRect, kNoteFormat);
 }
 
 // The status (label and file), the bar read by its percentage, the counter line
@@ -183,6 +255,9 @@ static LRESULT CALLBACK InstallingPageProc(HWND window, UINT message, WPARAM wPa
     case WM_TIMER:
       if (wParam == kPassTimer) OnTimer(window);
       return 0;
+    case WM_SIZE:  // another size or DPI: the frame repaints the whole page
+      ForgetShown();
+      break;
   }
   return PageFrameProc(&installingPage, window, message, wParam, lParam);
 }

@@ -215,6 +215,63 @@ TEST_F(Installing, PaintsStatusCounterBarAndNote) {
   EXPECT_EQ(kPageComplete, CurrentPageNumber());
 }
 
+// Ticks sent by hand with the pass held open; each tick's update region is
+// painted into a canvas clipped as BeginPaint clips, which must then hold what a
+// whole repaint draws.
+TEST_F(Installing, TickRepaintsOnlyWhatChangedAsAWholeRepaintWould) {
+  ScanInstallations();
+  Open();
+  SetStatusText("Installing Scenestyles\n%s", "a.fvh");
+  ShowPage(kPageInstalling);
+  for (int i = 0; i < 6000 && InstallerWorkerRunning(); ++i) Sleep(10);
+  ASSERT_FALSE(InstallerWorkerRunning());
+  HWND page = CurrentPage();
+  const LONG r = PageSize().cx;
+  workerDone = 0;
+  state_->fileCount = 8;
+  Canvas canvas(page);
+  SendMessageA(page, WM_TIMER, kPassTimer, 0);
+  ValidateRect(page, nullptr);
+  struct Case {
+    int item, count;
+    const char* file;  // the status line's file when it changes
+    RECT box;
+    int barFrom, barTo;  // the bar's columns repainted
+  } cases[] = {
+      {0, 8, nullptr, {}, 0, 0},
+      {1, 1000, nullptr, {80, 160, r, 180}, 0, 0},
+      {3, 8, nullptr, {80, 140, r, 180}, 80, 204},
+      {4, 8, nullptr, {80, 140, r, 180}, 203, 246},  // with the old light edge
+      {4, 8, "b.fvh", {80, 100, r, 130}, 0, 0},
+      {2, 8, nullptr, {80, 140, r, 180}, 162, 246},
+      {8, 8, nullptr, {80, 140, r, 180}, 162, 412},
+  };
+  HRGN update = CreateRectRgn(0, 0, 0, 0);
+  for (const Case& c : cases) {
+    itemCount = c.item;
+    state_->fileCount = c.count;
+    if (c.file) SetStatusText("Installing Scenestyles\n%s", c.file);
+    SendMessageA(page, WM_TIMER, kPassTimer, 0);
+    RECT box = {};
+    EXPECT_EQ(!Empty(c.box), GetUpdateRect(page, &box, FALSE)) << c.item;
+    EXPECT_TRUE(EqualRect(&c.box, &box)) << c.item << ": " << box.left << " " << box.right;
+    GetUpdateRgn(page, update, FALSE);
+    if (c.barTo) {
+      EXPECT_FALSE(PtInRegion(update, c.barFrom - 1, 148) && c.barFrom > 80) << c.item;
+      EXPECT_TRUE(PtInRegion(update, c.barFrom, 148) && PtInRegion(update, c.barTo - 1, 148));
+      EXPECT_FALSE(PtInRegion(update, c.barTo, 148)) << c.item;
+    }
+    SelectClipRgn(canvas.dc(), update);
+    canvas.Paint(page);
+    SelectClipRgn(canvas.dc(), nullptr);
+    ValidateRect(page, nullptr);
+    EXPECT_TRUE(canvas.SameAs(Canvas(page))) << c.item;
+  }
+  DeleteObject(update);
+  workerDone = 1;
+  ASSERT_TRUE(LeavePage(kPageInstalling));
+}
+
 TEST_F(Installing, RepaintsEveryTickLeakNothing) {
   ScanInstallations();
   Open();
