@@ -237,12 +237,14 @@ TEST_F(Installing, TickRepaintsOnlyWhatChangedAsAWholeRepaintWould) {
     const char* file;  // the status line's file when it changes
     RECT box;
     int barFrom, barTo;  // the bar's columns repainted
+    const char* racing = nullptr;  // the file the pass moves on to before the paint
   } cases[] = {
       {0, 8, nullptr, {}, 0, 0},
       {1, 1000, nullptr, {80, 160, r, 180}, 0, 0},
       {3, 8, nullptr, {80, 140, r, 180}, 80, 204},
       {4, 8, nullptr, {80, 140, r, 180}, 203, 246},  // with the old light edge
-      {4, 8, "b.fvh", {80, 100, r, 130}, 0, 0},
+      {4, 8, "b.fvh", {80, 100, r, 130}, 0, 0, "c.fvh"},
+      {4, 8, "b.fvh", {80, 100, r, 130}, 0, 0},  // the same as at the tick, not as painted
       {2, 8, nullptr, {80, 140, r, 180}, 162, 246},
       {8, 8, nullptr, {80, 140, r, 180}, 162, 412},
   };
@@ -261,6 +263,7 @@ TEST_F(Installing, TickRepaintsOnlyWhatChangedAsAWholeRepaintWould) {
       EXPECT_TRUE(PtInRegion(update, c.barFrom, 148) && PtInRegion(update, c.barTo - 1, 148));
       EXPECT_FALSE(PtInRegion(update, c.barTo, 148)) << c.item;
     }
+    if (c.racing) SetStatusText("Installing Scenestyles\n%s", c.racing);
     SelectClipRgn(canvas.dc(), update);
     canvas.Paint(page);
     SelectClipRgn(canvas.dc(), nullptr);
