@@ -47,6 +47,12 @@ static char shownStatus[kStatusTextSize];
 static char shownCounter[kNameSize];  // "" when not known
 static int shownFill = -1;            // device pixels; -1 when not known
 
+static void ForgetShown() {
+  shownStatusKnown = false;
+  shownCounter[0] = '\0';
+  shownFill = -1;
+}
+
 static PageClass installingPage = {
     .className = "step7WindowClass",
     .procedure = InstallingPageProc,
@@ -65,12 +71,6 @@ HWND CreateInstallingPage(HWND parent) {
 int ProgressPercent(int item, int count) {
   if (count <= 0 || item <= 0) return 0;
   return static_cast<int>((int64_t{200} * item + count) / (int64_t{2} * count));
-}
-
-static void ForgetShown() {
-  shownStatusKnown = false;
-  shownCounter[0] = '\0';
-  shownFill = -1;
 }
 
 int ProgressFill(int width, int item, int count) {
@@ -193,8 +193,8 @@ constexpr UINT kNoteFormat = DT_WORDBREAK | DT_NOPREFIX;
 // so that a repaint leaves no remains of the previous file. Only what the
 // update needs is drawn (a tick's repaint is mostly one line or a few columns).
 // What is drawn differs from what the ticks take as shown only when the pass
-// moved on since the last tick, or when the screen is not the target; the next
-// tick then repaints that whole.
+// moved on since the last tick, or when the DC is not the screen's
+// (WM_PRINTCLIENT); the next tick then repaints that element whole.
 static void PaintInstalling(HWND page, HDC dc, WindowInfo*, const RECT& client) {
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
   SetBkMode(dc, OPAQUE);
@@ -223,7 +223,8 @@ static void PaintInstalling(HWND page, HDC dc, WindowInfo*, const RECT& client) 
   RECT frame = ProgressFrameRect(page, client);
   if (RectVisible(dc, &frame)) {
     PaintProgressBar(page, dc, client, item, count);
-    if (ProgressFill(frame.right - frame.left - 2, item, count) != shownFill) shownFill = -1;
+    const RECT bar = LayoutPlace(page, client, kBar);
+    if (ProgressFill(bar.right - bar.left, item, count) != shownFill) shownFill = -1;
   }
 
   RECT noteRect = LayoutPlace(page, client, kNote);
