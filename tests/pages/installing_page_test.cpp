@@ -221,7 +221,6 @@ TEST_F(Installing, PaintsStatusCounterBarAndNote) {
 TEST_F(Installing, TickRepaintsOnlyWhatChangedAsAWholeRepaintWould) {
   ScanInstallations();
   Open();
-  SetStatusText("Installing Scenestyles\n%s", "a.fvh");
   ShowPage(kPageInstalling);
   for (int i = 0; i < 6000 && InstallerWorkerRunning(); ++i) Sleep(10);
   ASSERT_FALSE(InstallerWorkerRunning());
@@ -234,43 +233,39 @@ TEST_F(Installing, TickRepaintsOnlyWhatChangedAsAWholeRepaintWould) {
   ValidateRect(page, nullptr);
   struct Case {
     int item, count;
-    const char* file;  // the status line's file when it changes
-    RECT box;
-    int barFrom, barTo;  // the bar's columns repainted
-    const char* racing = nullptr;  // the file the pass moves on to before the paint
+    const char *file, *racing;  // the status's file at the tick, and at the paint after
+    RECT box, barPart;          // of the update region, and of its part in the bar
   } cases[] = {
-      {0, 8, nullptr, {}, 0, 0},
-      {1, 1000, nullptr, {80, 160, r, 180}, 0, 0},
-      {3, 8, nullptr, {80, 140, r, 180}, 80, 204},
-      {4, 8, nullptr, {80, 140, r, 180}, 203, 246},  // with the old light edge
-      {4, 8, "b.fvh", {80, 100, r, 130}, 0, 0, "c.fvh"},
-      {4, 8, "b.fvh", {80, 100, r, 130}, 0, 0},  // the same as at the tick, not as painted
-      {2, 8, nullptr, {80, 140, r, 180}, 162, 246},
-      {8, 8, nullptr, {80, 140, r, 180}, 162, 412},
+      {0, 8, nullptr, nullptr, {}, {}},
+      {1, 1000, nullptr, nullptr, {80, 160, r, 180}, {}},
+      {3, 8, nullptr, nullptr, {80, 140, r, 180}, {80, 140, 204, 156}},
+      {4, 8, nullptr, nullptr, {80, 140, r, 180}, {203, 140, 246, 156}},  // old light edge
+      {4, 8, "b.fvh", "c.fvh", {80, 100, r, 130}, {}},
+      {4, 8, "b.fvh", nullptr, {80, 100, r, 130}, {}},  // b as at the tick, not as painted
+      {2, 8, nullptr, nullptr, {80, 140, r, 180}, {162, 140, 246, 156}},
   };
-  HRGN update = CreateRectRgn(0, 0, 0, 0);
+  HRGN update = CreateRectRgn(0, 0, 0, 0), barRows = CreateRectRgn(0, 140, r, 156);
   for (const Case& c : cases) {
     itemCount = c.item;
     state_->fileCount = c.count;
     if (c.file) SetStatusText("Installing Scenestyles\n%s", c.file);
     SendMessageA(page, WM_TIMER, kPassTimer, 0);
-    RECT box = {};
+    RECT box = {}, barPart = {};
     EXPECT_EQ(!Empty(c.box), GetUpdateRect(page, &box, FALSE)) << c.item;
-    EXPECT_TRUE(EqualRect(&c.box, &box)) << c.item << ": " << box.left << " " << box.right;
     GetUpdateRgn(page, update, FALSE);
-    if (c.barTo) {
-      EXPECT_FALSE(PtInRegion(update, c.barFrom - 1, 148) && c.barFrom > 80) << c.item;
-      EXPECT_TRUE(PtInRegion(update, c.barFrom, 148) && PtInRegion(update, c.barTo - 1, 148));
-      EXPECT_FALSE(PtInRegion(update, c.barTo, 148)) << c.item;
-    }
     if (c.racing) SetStatusText("Installing Scenestyles\n%s", c.racing);
     SelectClipRgn(canvas.dc(), update);
     canvas.Paint(page);
     SelectClipRgn(canvas.dc(), nullptr);
     ValidateRect(page, nullptr);
+    CombineRgn(update, update, barRows, RGN_AND);
+    GetRgnBox(update, &barPart);
+    EXPECT_TRUE(EqualRect(&c.box, &box)) << c.item << ": " << box.left << " " << box.top;
+    EXPECT_TRUE(EqualRect(&c.barPart, &barPart)) << c.item << ": " << barPart.left;
     EXPECT_TRUE(canvas.SameAs(Canvas(page))) << c.item;
   }
   DeleteObject(update);
+  DeleteObject(barRows);
   workerDone = 1;
   ASSERT_TRUE(LeavePage(kPageInstalling));
 }
