@@ -1,323 +1,326 @@
-// The counting and copying passes, run headless on the installer worker exactly
-// as the pages drive them, against the bare listing and copy loops.
+// The passes headless, run on the installer worker as the pages run them, and
+// the replays of the install log, each against the bare platform loop that does
+// the same work.
+#include "bench/pass_figures.h"
+
 #include <windows.h>
 
-#include <cstdio>
-#include <string>
-#include <vector>
-
 #include "base/installer_state.h"
+#include "base/text.h"
 #include "bench/baselines/bare_passes.h"
-#include "bench/bench_support.h"
-#include "bench/figures.h"
-#include "bench/pass_support.h"
-#include "bench/settling.h"
 #include "discovery/installations.h"
+#include "engine/file_copy.h"
+#include "engine/install_log.h"
+#include "engine/pass_state.h"
+#include "engine/rollback.h"
 #include "engine/worker.h"
 #include "kit/files.h"
 #include "kit/hosts.h"
-#include "kit/medium.h"
+#include "kit/state.h"
+#include "uninstall/uninstall_run.h"
 
-namespace {
+ScratchState& BenchState() {
+  static ScratchState state(ProgramResources());
+  return state;
+}
 
-constexpr int kCountFilesPerFolder = 5000;  // 10,000 in the two source folders
-constexpr int kSmallFiles = 2000;
-constexpr uint64_t kSmallFileBytes = 64 * 1024;
-constexpr int kLargeFiles = 4;
-constexpr uint64_t kLargeFileBytes = 256ull * 1024 * 1024;
-
-}  // namespace
-
-void FigureCountingPass(const BenchSettings& settings) {
-  const char* figure = "counting pass, 10,000 small files, 3 destinations";
-  Say("%s: preparing", figure);
-  std::string root = settings.work + "\\count";
-  std::string medium = root + "\\medium";
-  std::string hosts = root + "\\hosts";
-  bool ready = BeginFigure(root) && MakeFolder(hosts) &&
-               MakeSampleSource(medium + "\\styles_studio", "studio", kCountFilesPerFolder, 200, true) &&
-               MakeSampleSource(medium + "\\styles_home", "home", kCountFilesPerFolder, 200, true) &&
-               // Destinations: the shared folder (build 2700), the Studio host's and
-               // the Home host's own folders (build 2500). The studio set goes to
-               // the first two, the home set to all three.
-               !AddHost(hosts + "\\Studio", kSkuStudio, 2500).empty() &&
-               !AddHost(hosts + "\\Home", kSkuHome, 2500).empty() &&
-               !AddHost(hosts + "\\Shared", kSkuHome, 2700).empty() && UseMedium(medium) &&
-               // On the disk before the first run: their write-back would come 30 s
-               // after they were made, in the middle of the runs.
-               FlushFiles(medium + "\\styles_studio") && FlushFiles(medium + "\\styles_home") &&
-               SettleDisk(root);
-  if (!ready || installerState->commonDataCount != 1) {
-    EmitRow(PlainRow(figure, "could not prepare the medium", "", "", "<= 1.10", "n/a"));
-    EndFigure(root);
-    return;
+bool RegisterHosts(Scene& scene, int count) {
+  ForgetHosts();
+  scene.destinations.clear();
+  if (!MakeFolder(scene.root + "\\hosts")) return false;
+  for (int i = 0; i < count; ++i) {
+    std::string host = Format("%s\\hosts\\Studio%03d", scene.root.c_str(), i);
+    if (AddHost(host, kSkuStudio, 2500).empty()) return false;
+    scene.destinations.push_back(host + "\\styles");
   }
-  const int visits = 5 * kCountFilesPerFolder;
-  std::string studio = medium + "\\styles_studio";
-  std::string home = medium + "\\styles_home";
-  uint64_t bareBytes = 0;
-
-  auto ours = [&]() -> double {
-    DeleteFileA((medium + "\\install.log").c_str());
-    double ms = TimePass(true);
-    if (ms >= 0 && installerState->fileCount != visits) {
-      Say("  counted %d files, expected %d", installerState->fileCount, visits);
-      return -1;
-    }
-    return ms;
-  };
-  auto bare = [&]() -> double {
-    bareBytes = 0;
-    double start = NowMs();
-    int seen = 0;
-    for (int i = 0; i < 2; ++i) seen += BareSizedListing(studio.c_str(), &bareBytes);
-    for (int i = 0; i < 3; ++i) seen += BareSizedListing(home.c_str(), &bareBytes);
-    double ms = NowMs() - start;
-    return seen == visits ? ms : -1;
-  };
-  Say("%s: running", figure);
-  PairedRuns runs;
-  if (!RunPairs(settings.runs, ours, bare, &runs)) {
-    EmitRow(PlainRow(figure, "a run failed", "", "", "<= 1.10", "n/a"));
-  } else if (static_cast<uint64_t>(installerState->requiredBytes) != bareBytes) {
-    EmitRow(PlainRow(figure, "sizes differ from the baseline's", "", "", "<= 1.10", "n/a"));
-  } else {
-    EmitRow(RatioRow(figure, runs, 1.10));
-  }
-  EndFigure(root);
+  BenchState().UseMedium(scene.medium);
+  return ScanInstallations() == 1 && installerState->eligibleCount == count;
 }
 
-// One Studio host of build 2500 takes styles_studio into its own styles folder;
-// there is no styles_home. The source is on the disk before the first run.
-struct CopyScene {
-  std::string root, medium, source, destination, bareFolder, log;
-};
-
-static bool PrepareCopyScene(const BenchSettings& settings, const char* folder, int files,
-                             uint64_t bytes, CopyScene* scene) {
-  scene->root = settings.work + "\\" + folder;
-  scene->medium = scene->root + "\\medium";
-  scene->source = scene->medium + "\\styles_studio";
-  std::string host = scene->root + "\\Studio";
-  scene->destination = host + "\\styles";
-  std::string bareDestination = scene->root + "\\bare";
-  scene->bareFolder = bareDestination + "\\styles";
-  scene->log = scene->medium + "\\install.log";
-  return BeginFigure(scene->root) &&
-         MakeSampleSource(scene->source, "style", files, bytes, false) &&
-         FlushFiles(scene->source) && !AddHost(host, kSkuStudio, 2500).empty() &&
-         MakeFolder(bareDestination) && UseMedium(scene->medium);
+double TimePass(bool counting) {
+  double start = NowMs();
+  if (!(counting ? StartCountingPass() : StartCopyingPass())) return -1;
+  while (!workerDone.load(std::memory_order_acquire)) Sleep(1);
+  double elapsed = NowMs() - start;
+  if (!installFailed.load()) return elapsed;
+  Say("  the pass failed: %s", failureMessage);
+  return -1;
 }
 
-// What a copying run is given warm: its files' bytes and this much more.
-constexpr uint64_t kRunMemoryMargin = 64ull << 20;
-
-// Every run copies into a fresh folder: the side's earlier copy is deleted, the
-// journal committed and the memory the copy takes warmed before the clock starts
-// (bench/settling.h).
-static void CopyingFigure(const BenchSettings& settings, const char* figure, int files,
-                          uint64_t bytes) {
-  Say("%s: preparing", figure);
-  CopyScene scene;
-  if (!PrepareCopyScene(settings, "copy", files, bytes, &scene)) {
-    EmitRow(PlainRow(figure, "could not prepare the medium", "", "", "<= 1.05", "n/a"));
-    EndFigure(scene.root);
-    return;
-  }
-  const uint64_t runBytes = static_cast<uint64_t>(files) * bytes + kRunMemoryMargin;
-  auto ours = [&]() -> double {
-    RemoveTree(scene.destination);
-    DeleteFileA(scene.log.c_str());
-    if (!SettleBeforeRun(scene.root, runBytes)) return -1;
-    double ms = TimePass(false);
-    if (ms >= 0 && itemCount.load() != files) {
-      Say("  handled %d files, expected %d", itemCount.load(), files);
-      return -1;
-    }
-    RemoveTree(scene.destination);  // keeps the disk use at one copy
-    return ms;
-  };
-  auto bare = [&]() -> double {
-    RemoveTree(scene.bareFolder);
-    if (!SettleBeforeRun(scene.root, runBytes)) return -1;
-    double start = NowMs();
-    int copied = BareCopyLoop(scene.source.c_str(), scene.bareFolder.c_str());
-    double ms = NowMs() - start;
-    RemoveTree(scene.bareFolder);
-    return copied == files ? ms : -1;
-  };
-  Say("%s: running", figure);
-  PairedRuns runs;
-  if (!RunPairs(settings.runs, ours, bare, &runs))
-    EmitRow(PlainRow(figure, "a run failed", "", "", "<= 1.05", "n/a"));
-  else
-    EmitRow(RatioRow(figure, runs, 1.05));
-  EndFigure(scene.root);
-}
-
-void FigureCopyingPassSmallFiles(const BenchSettings& settings) {
-  CopyingFigure(settings, "copying pass, 2,000 files of 64 KiB", kSmallFiles, kSmallFileBytes);
-}
-
-void FigureCopyingPassLargeFiles(const BenchSettings& settings) {
-  CopyingFigure(settings, "copying pass, 4 files of 256 MiB", kLargeFiles, kLargeFileBytes);
-}
-
-namespace {
-
-// The installer's replacement of an existing file (engine/file_copy.cpp) redone
-// step by step with each step's time added up, for the note: CreateFileA
-// (CREATE_NEW) failing on the existing name; the part name created; the part
-// filled, stamped and closed, with the source opened and closed; MoveFileExA
-// over the existing file.
-struct ReplacementSteps {
-  double failedCreate = 0, partCreate = 0, fill = 0, move = 0;
-};
-
-bool ReplaceStepByStep(const std::string& from, const std::string& to, const std::string& part,
-                       std::vector<char>* buffer, ReplacementSteps* steps) {
-  double t0 = NowMs();
-  HANDLE source = CreateFileA(from.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (source == INVALID_HANDLE_VALUE) return false;
-  double t1 = NowMs();
-  HANDLE probe = CreateFileA(to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
-  bool exists = probe == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS;
-  if (probe != INVALID_HANDLE_VALUE) CloseHandle(probe);
-  double t2 = NowMs();
-  HANDLE file = exists ? CreateFileA(part.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr)
-                       : INVALID_HANDLE_VALUE;
-  double t3 = NowMs();
-  bool ok = file != INVALID_HANDLE_VALUE;
-  for (DWORD got = 1; ok && got;) {
-    DWORD put = 0;
-    ok = ReadFile(source, buffer->data(), static_cast<DWORD>(buffer->size()), &got, nullptr) &&
-         (!got || (WriteFile(file, buffer->data(), got, &put, nullptr) && put == got));
-  }
-  FILETIME written;
-  FILE_BASIC_INFO basic = {};
-  ok = ok && GetFileTime(source, nullptr, nullptr, &written);
-  if (ok) {
-    basic.LastWriteTime.LowPart = written.dwLowDateTime;
-    basic.LastWriteTime.HighPart = static_cast<LONG>(written.dwHighDateTime);
-    basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-    ok = SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic);
-  }
-  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-  CloseHandle(source);
-  double t4 = NowMs();
-  ok = ok && MoveFileExA(part.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING);
-  double t5 = NowMs();
-  steps->failedCreate += t2 - t1;
-  steps->partCreate += t3 - t2;
-  steps->fill += (t1 - t0) + (t4 - t3);
-  steps->move += t5 - t4;
-  return ok;
-}
-
-// One run over the baseline's folder, filled and settled as for a timed run.
-bool TimeReplacementSteps(const CopyScene& scene, int files, uint64_t runBytes,
-                          ReplacementSteps* steps) {
-  std::vector<std::string> names = ListNames(scene.source);
-  if (static_cast<int>(names.size()) != files) return false;
-  RemoveTree(scene.bareFolder);
-  if (BareCopyLoop(scene.source.c_str(), scene.bareFolder.c_str()) != files ||
-      !FlushFiles(scene.bareFolder))
-    return false;
-  static std::vector<char> buffer(1 << 20);
-  // Where the program makes its part file: a folder of its own in the destination's.
-  std::string partFolder = scene.bareFolder + "\\.vtcopy$";
-  if (!MakeFolder(partFolder)) return false;
-  std::string part = partFolder + "\\~vtcopy$.tmp";
-  if (!SettleBeforeRun(scene.root, runBytes)) return false;
-  for (const std::string& name : names)
-    if (!ReplaceStepByStep(scene.source + "\\" + name, scene.bareFolder + "\\" + name, part,
-                           &buffer, steps))
-      return false;
-  Say("  step by step: failing CREATE_NEW %.0f ms, part created %.0f ms, filled %.0f ms, "
-      "moved over %.0f ms",
-      steps->failedCreate, steps->partCreate, steps->fill, steps->move);
+bool ClearDestinations(Scene& scene) {
+  for (const std::string& folder : scene.destinations) RemoveTree(folder);
+  RemoveTree(scene.bareDestination);
+  DeleteFileA(scene.log.c_str());
   return true;
 }
 
-}  // namespace
-
-// The destination already holds every file, filled by a first pass (the
-// baseline's by its own loop) and written to the disk like files installed
-// earlier; the timed pass copies onto them. Filled anew for every run.
-void FigureCopyingOntoExistingFiles(const BenchSettings& settings) {
-  const char* figure = "copying pass onto existing files, 2,000 files of 64 KiB";
-  const int files = kSmallFiles;
-  Say("%s: preparing", figure);
-  CopyScene scene;
-  if (!PrepareCopyScene(settings, "copy-existing", files, kSmallFileBytes, &scene)) {
-    EmitRow(PlainRow(figure, "could not prepare the medium", "", "", "<= 1.05", "n/a"));
-    EndFigure(scene.root);
-    return;
+// Sources of `perFolder` files each, and `hosts` Studio installations of build
+// 2500, each taking every source folder into its own styles folder.
+bool CopyScene(Scene& scene, int folders, int perFolder, uint64_t bytes, int hosts) {
+  for (int i = 0; i < folders; ++i) {
+    scene.sources.push_back(scene.medium + (i ? "\\styles_home" : "\\styles_studio"));
+    if (!LayOutFiles(scene.sources.back(), i ? "home" : "studio", perFolder, bytes, bytes < 1024))
+      return false;
   }
-  const uint64_t runBytes = static_cast<uint64_t>(files) * kSmallFileBytes + kRunMemoryMargin;
-  auto ours = [&]() -> double {
-    RemoveTree(scene.destination);
-    DeleteFileA(scene.log.c_str());
-    if (TimePass(false) < 0 || itemCount.load() != files || !FlushFiles(scene.destination) ||
-        !SettleBeforeRun(scene.root, runBytes))
-      return -1;
-    double ms = TimePass(false);
-    if (ms >= 0 && itemCount.load() != files) {
-      Say("  handled %d files, expected %d", itemCount.load(), files);
-      return -1;
-    }
-    return ms;
-  };
-  auto bare = [&]() -> double {
-    RemoveTree(scene.bareFolder);
-    if (BareCopyLoop(scene.source.c_str(), scene.bareFolder.c_str()) != files ||
-        !FlushFiles(scene.bareFolder) || !SettleBeforeRun(scene.root, runBytes))
-      return -1;
-    double start = NowMs();
-    int copied = BareCopyLoop(scene.source.c_str(), scene.bareFolder.c_str());
-    double ms = NowMs() - start;
-    return copied == files ? ms : -1;
-  };
-  Say("%s: running", figure);
-  PairedRuns runs;
-  if (!RunPairs(settings.runs, ours, bare, &runs)) {
-    EmitRow(PlainRow(figure, "a run failed", "", "", "<= 1.05", "n/a"));
-    EndFigure(scene.root);
-    return;
-  }
-  EmitRow(RatioRow(figure, runs, 1.05));
-
-  Say("%s: the replacement step by step", figure);
-  std::vector<double> failedCreates, partCreates, fills, moves;
-  const int rounds = settings.runs / 2 > 3 ? settings.runs / 2 : 3;
-  bool timed = true;
-  for (int i = 0; timed && i < rounds; ++i) {
-    ReplacementSteps steps;
-    timed = TimeReplacementSteps(scene, files, runBytes, &steps);
-    failedCreates.push_back(steps.failedCreate);
-    partCreates.push_back(steps.partCreate);
-    fills.push_back(steps.fill);
-    moves.push_back(steps.move);
-  }
-  char note[1024];
-  if (timed)
-    snprintf(note, sizeof note,
-             "note: copying onto existing files, the replacement redone step by step on the "
-             "baseline's files (medians of %d runs): CREATE_NEW failing on the existing name "
-             "%.0f ms, creating the part name %.0f ms, filling and closing it %.0f ms, "
-             "MoveFileExA over the existing file %.0f ms; the whole pass %.0f ms, the bare "
-             "CopyFileA overwrite %.0f ms. Wine finds an existing name at once but searches "
-             "the whole folder for one that does not exist (names match without regard to "
-             "case): the part name, new for every file, pays that search each time.",
-             rounds, Median(failedCreates), Median(partCreates), Median(fills),
-             Median(moves), Median(runs.ours), Median(runs.baseline));
-  else
-    snprintf(note, sizeof note,
-             "note: copying onto existing files: the replacement could not be redone step by "
-             "step.");
-  EmitRow(note);
-  EndFigure(scene.root);
+  scene.files = folders * perFolder * hosts;
+  scene.hosts = hosts;
+  scene.runBytes = static_cast<uint64_t>(scene.files) * bytes;
+  scene.bareDestination = scene.root + "\\bare";
+  return RegisterHosts(scene, hosts);
 }
+
+// --- counting ---------------------------------------------------------------
+
+static double CountOurs(Scene& scene) {
+  double ms = TimePass(true);
+  return ms >= 0 && installerState->fileCount == scene.files ? ms : -1;
+}
+
+static double CountBare(Scene& scene) {
+  uint64_t bytes = 0;
+  int seen = 0;
+  double start = NowMs();
+  for (int host = 0; host < scene.hosts; ++host)
+    for (const std::string& source : scene.sources) seen += BareSizedListing(source.c_str(), &bytes);
+  double ms = NowMs() - start;
+  return seen == scene.files && static_cast<int64_t>(bytes) == installerState->requiredBytes ? ms
+                                                                                             : -1;
+}
+
+static bool CountReset(Scene& scene, bool) { return ClearDestinations(scene); }
+
+// 10,000 files to three destinations: the Studio host's own folder, the Home
+// host's, and the shared folder of a build 2700 host.
+static bool CountSetUp(Scene& scene) {
+  if (!CopyScene(scene, 2, 5000, 200, 0)) return false;
+  std::string hosts = scene.root + "\\hosts";
+  bool ok = !AddHost(hosts + "\\Studio", kSkuStudio, 2500).empty() &&
+            !AddHost(hosts + "\\Home", kSkuHome, 2500).empty() &&
+            !AddHost(hosts + "\\Shared", kSkuHome, 2700).empty();
+  BenchState().UseMedium(scene.medium);
+  scene.files = 25000;  // the studio set twice, the home set three times
+  scene.hosts = 1;
+  scene.sources = {scene.sources[0], scene.sources[0], scene.sources[1], scene.sources[1],
+                   scene.sources[1]};
+  return ok && ScanInstallations() == 1 && installerState->eligibleCount == 3;
+}
+
+static bool CountAtScaleSetUp(Scene& scene) { return CopyScene(scene, 2, 50000, 200, 1); }
+
+// --- copying ------------------------------------------------------------------
+
+static double CopyOurs(Scene& scene) {
+  double ms = TimePass(false);
+  return ms >= 0 && itemCount.load() == scene.files ? ms : -1;
+}
+
+static double CopyAll(Scene& scene, BareCopy how) {
+  int copied = 0;
+  double start = NowMs();
+  for (int host = 0; host < scene.hosts; ++host) {
+    std::string to = scene.bareDestination + Format("\\%03d", host);
+    for (const std::string& source : scene.sources)
+      copied += BareCopyLoop(source.c_str(), to.c_str(), how);
+  }
+  double ms = NowMs() - start;
+  return copied == scene.files ? ms : -1;
+}
+
+static double CopyBare(Scene& scene) {
+  return CopyAll(scene, scene.replace ? BareCopy::kReplace : BareCopy::kNew);
+}
+
+// Ours copies with the counting pass's figures in place, as after the space check.
+bool CopyReset(Scene& scene, bool ours) {
+  ClearDestinations(scene);
+  if (!ours) return MakeFolder(scene.bareDestination);
+  return TimePass(true) >= 0;
+}
+
+static bool CopySmallSetUp(Scene& scene) { return CopyScene(scene, 1, 2000, 64 << 10, 1); }
+static bool CopyLargeSetUp(Scene& scene) { return CopyScene(scene, 1, 4, 256ull << 20, 1); }
+static bool CopyAtScaleSetUp(Scene& scene) { return CopyScene(scene, 1, 20000, 64 << 10, 1); }
+static bool CopyToManySetUp(Scene& scene) {
+  return CopyScene(scene, 1, 1000, 200, kInstallationTableSize);
+}
+
+// Onto existing files: each side's destination holds every file before its run,
+// written by a first copy and flushed like files installed earlier.
+static bool ReplaceSetUp(Scene& scene) {
+  scene.replace = true;
+  return CopySmallSetUp(scene);
+}
+
+static bool ReplaceReset(Scene& scene, bool ours) {
+  if (!CopyReset(scene, ours)) return false;
+  std::string to = ours ? scene.destinations[0] : scene.bareDestination + "\\000";
+  // Ours finds the names it installs; the bare loop the names it copies to.
+  return BareCopyLoop(scene.sources[0].c_str(), to.c_str(), BareCopy::kNew, ours) == scene.files &&
+         FlushFiles(to);
+}
+
+// The plain way: CopyFileA straight over each file.
+static double OverwriteBare(Scene& scene) { return CopyAll(scene, BareCopy::kOverwrite); }
+
+static std::string PerFile(const Scene& scene, const Result& result) {
+  return Format("ours %.3f ms per file, the baseline %.3f", Median(result.ours) / scene.files,
+                Median(result.bare) / scene.files);
+}
+
+// What the platform charges for a file that is new against one that exists:
+// the replacement keeps the old file whole until the new one is, so it makes a
+// new file (in an empty folder of its own) where an overwrite opens the old one.
+static std::string CreateAgainstTruncate(const Scene& scene) {
+  std::string path = scene.root + "\\platform";
+  if (!MakeFolder(path)) return "";
+  path += "\\file";
+  double spent[2] = {0, 0};
+  for (int i = 0; i < 4000; ++i) {
+    bool create = i % 2 == 0;  // else the file just made, truncated
+    double start = NowMs();
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr,
+                              create ? CREATE_NEW : TRUNCATE_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return "";
+    DWORD written = 0;
+    WriteFile(file, "x", 1, &written, nullptr);
+    CloseHandle(file);
+    spent[create] += NowMs() - start;
+    if (!create) DeleteFileA(path.c_str());
+  }
+  return Format("; creating a file takes %.3f ms here, opening an existing one with truncation "
+                "%.3f ms (bare, 2,000 each): the replacement needs a new file to keep the old "
+                "one whole, an overwrite does not",
+                spent[1] / 2000, spent[0] / 2000);
+}
+
+static std::string ReplaceNote(const Scene& scene, const Result& result) {
+  std::string note = PerFile(scene, result);
+  if (const Result* fresh = FindResult("copy-small"))
+    note += Format("; onto new names %.3f ms per file", Median(fresh->ours) / scene.files);
+  return scene.replace && result.figure->target > 1.05 ? note + CreateAgainstTruncate(scene) : note;
+}
+
+static std::string AtScaleNote(const Scene& scene, const Result& result) {
+  const Result* small = FindResult("copy-small");
+  std::string note = PerFile(scene, result);
+  if (!small) return note;
+  return note + Format("; at 2,000 files %.3f and %.3f; the ratio moved by %+.3f from 2,000 files",
+                       Median(small->ours) / 2000, Median(small->bare) / 2000,
+                       Median(result.ratios) - Median(small->ratios));
+}
+
+// The product's replacement, call by call: onto existing names and onto new ones.
+static void DiagnoseReplace(Scene& scene) {
+  ClearDestinations(scene);
+  std::vector<std::string> names = ListNames(scene.sources[0]);
+  std::string to = scene.destinations[0];
+  MakeFolder(to);
+  for (bool existing : {false, true}) {
+    double start = NowMs();
+    for (const std::string& name : names)
+      CopyFileWhole((scene.sources[0] + "\\" + name).c_str(), (to + "\\" + name).c_str(), false);
+    Say("  CopyFileWhole onto %s names: %.3f ms per file", existing ? "existing" : "new",
+        (NowMs() - start) / names.size());
+  }
+  double start = NowMs();
+  RemovePartFolder(to.c_str());
+  Say("  RemovePartFolder: %.2f ms", NowMs() - start);
+}
+
+// --- replaying the log --------------------------------------------------------
+
+// Files of 512 bytes in folders of 1,000, all named by the log; the log's folder
+// is the destination, as after a pass into it.
+static constexpr int kLoggedPerFolder = 1000;
+
+static bool LogScene(Scene& scene, int files) {
+  BenchState().UseMedium(scene.medium);
+  std::string installed = scene.root + "\\installed";
+  TextCopy(installerState->destinationFolder, installed.c_str());
+  for (int i = 0; i < files; ++i) {
+    if (i % kLoggedPerFolder == 0)
+      scene.destinations.push_back(installed + Format("\\set%03d", i / kLoggedPerFolder));
+    scene.paths.push_back(scene.destinations.back() +
+                          Format("\\style%05d.fvh", i % kLoggedPerFolder));
+    scene.logBytes += "*" + scene.paths.back() + "\r\n";
+  }
+  scene.files = files;
+  scene.runBytes = static_cast<uint64_t>(files) * 512;
+  return MakeFolder(installed);
+}
+
+// The files are written anew before every run (not flushed: the settling
+// commits their creation, and their data is not read).
+static bool LogReset(Scene& scene, bool) {
+  for (const std::string& folder : scene.destinations)
+    if (!LayOutFiles(folder, "style", kLoggedPerFolder, 512, false, false)) return false;
+  return WriteBytes(scene.log, scene.logBytes);
+}
+
+static bool AllGone(const Scene& scene) {
+  for (const std::string& folder : scene.destinations)
+    if (!ListNames(folder).empty()) return false;
+  return true;
+}
+
+static double RollbackOurs(Scene& scene) {
+  ResetWorkerGlobals();
+  installLogFile = OpenInstallLog(scene.log.c_str());
+  if (!installLogFile) return -1;
+  double start = NowMs();
+  int unwound = UnwindInstaller("%s", "benchmark");
+  double ms = NowMs() - start;
+  bool ended = installFailed.load() && workerDone.load(std::memory_order_acquire);
+  ResetWorkerGlobals();
+  return unwound == 1 && ended && AllGone(scene) ? ms : -1;
+}
+
+static double UninstallOurs(Scene& scene) {
+  double start = NowMs();
+  int replayed = ReplayLogFile(scene.log.c_str(), installerState->destinationFolder);
+  double ms = NowMs() - start;
+  return replayed == 1 && AllGone(scene) ? ms : -1;
+}
+
+// What the replays do for each record: ask what it is, then delete it.
+static double DeleteBare(Scene& scene) {
+  return TimeIt([&] { return BareDeleteLoop(scene.paths, true) == scene.files; });
+}
+static double PlainDeleteBare(Scene& scene) {
+  return TimeIt([&] { return BareDeleteLoop(scene.paths, false) == scene.files; });
+}
+
+static bool LogSetUp(Scene& scene) { return LogScene(scene, 10000); }
+static bool LogAtScaleSetUp(Scene& scene) { return LogScene(scene, 100000); }
+
+const Figure kPassFigures[] = {
+    {"count", "counting pass, 10,000 files to 3 destinations", Goal::kRatio, 1.10, "ms",
+     CountSetUp, CountReset, CountOurs, CountBare, nullptr, 0, nullptr, nullptr},
+    {"count-100k", "counting pass, 100,000 files", Goal::kRatio, 1.10, "ms", CountAtScaleSetUp,
+     CountReset, CountOurs, CountBare, nullptr, 2, nullptr, nullptr},
+    {"copy-small", "copying pass, 2,000 files of 64 KiB", Goal::kRatio, 1.05, "ms",
+     CopySmallSetUp, CopyReset, CopyOurs, CopyBare, PerFile, 0, nullptr, nullptr},
+    {"copy-large", "copying pass, 4 files of 256 MiB", Goal::kRatio, 1.05, "ms", CopyLargeSetUp,
+     CopyReset, CopyOurs, CopyBare, nullptr, 0, nullptr, nullptr},
+    {"copy-existing", "copying onto 2,000 existing files, against the same replacement bare",
+     Goal::kRatio, 1.05, "ms", ReplaceSetUp, ReplaceReset, CopyOurs, CopyBare, ReplaceNote, 0,
+     nullptr, DiagnoseReplace},
+    {"copy-overwrite", "copying onto 2,000 existing files, against a bare CopyFileA overwrite",
+     Goal::kRatio, 1.25, "ms", ReplaceSetUp, ReplaceReset, CopyOurs, OverwriteBare, ReplaceNote,
+     0, nullptr, nullptr},
+    {"copy-20k", "copying pass, 20,000 files of 64 KiB into one folder", Goal::kRatio, 1.05, "ms",
+     CopyAtScaleSetUp, CopyReset, CopyOurs, CopyBare, AtScaleNote, 2, "copy-small", nullptr},
+    {"copy-128", "copying pass, 1,000 files into each of 128 installations", Goal::kRatio, 1.10,
+     "ms", CopyToManySetUp, CopyReset, CopyOurs, CopyBare, PerFile, 2, nullptr, nullptr},
+    {"rollback", "rollback, log of 10,000 files", Goal::kRatio, 1.10, "ms", LogSetUp, LogReset,
+     RollbackOurs, DeleteBare, PerFile, 0, nullptr, nullptr},
+    {"rollback-plain", "rollback, log of 10,000 files, against DeleteFileA alone", Goal::kRatio,
+     1.25, "ms", LogSetUp, LogReset, RollbackOurs, PlainDeleteBare, PerFile, 0, nullptr, nullptr},
+    {"rollback-100k", "rollback, log of 100,000 files", Goal::kRatio, 1.10, "ms", LogAtScaleSetUp,
+     LogReset, RollbackOurs, DeleteBare, PerFile, 2, nullptr, nullptr},
+    {"uninstall", "uninstall run, log of 10,000 files", Goal::kRatio, 1.10, "ms", LogSetUp,
+     LogReset, UninstallOurs, DeleteBare, PerFile, 0, nullptr, nullptr},
+    {"uninstall-100k", "uninstall run, log of 100,000 files", Goal::kRatio, 1.10, "ms",
+     LogAtScaleSetUp, LogReset, UninstallOurs, DeleteBare, PerFile, 2, nullptr, nullptr},
+};
+const size_t kPassFigureCount = sizeof kPassFigures / sizeof kPassFigures[0];

@@ -108,12 +108,15 @@ static bool ReplaceExistingFile(HANDLE source, const char* destination) {
     SetLastError(ERROR_FILENAME_EXCED_RANGE);
     return false;
   }
-  // Already there from an earlier replacement of the same folder copy, or left
-  // by a killed run (its part is simply written over).
-  CreateDirectoryA(partFolder, nullptr);
+  // Made by the first replacement of a folder copy and kept to its end, or left
+  // by a killed run (its part is simply written over); made again when it has gone.
   clearedFolder[0] = '\0';
   HANDLE file = CreateFileA(part, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                             nullptr);
+  if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_PATH_NOT_FOUND &&
+      CreateDirectoryA(partFolder, nullptr))
+    file = CreateFileA(part, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
   if (file == INVALID_HANDLE_VALUE || !FillNewFile(file, part, source)) return false;
   if (MoveFileExA(part, destination, MOVEFILE_REPLACE_EXISTING)) return true;
   DWORD error = GetLastError();

@@ -74,34 +74,36 @@ COLORREF TintColour(Tint tint) {
   return installerState->highContrast ? GetSysColor(choice.system) : choice.fixed;
 }
 
+// An opaque empty text fills the rectangle with the background colour: no brush
+// to make and delete, which matters on the installing page's 10 ms repaints.
 int FillSolidRect(HDC dc, const RECT& rect, COLORREF colour) {
-  HBRUSH brush = CreateSolidBrush(colour);
-  FillRect(dc, &rect, brush);
-  SelectObject(dc, GetStockObject(NULL_BRUSH));
-  DeleteObject(brush);
+  if (!RectVisible(dc, &rect)) return 1;
+  COLORREF previous = SetBkColor(dc, colour);
+  ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &rect, "", 0, nullptr);
+  SetBkColor(dc, previous);
+  SelectObject(dc, GetStockObject(NULL_BRUSH));  // as callers have always found it
   return 1;
 }
 
 int FillGradientRect(HDC dc, const RECT& rect, COLORREF first, COLORREF last, int horizontal) {
-  FillSolidRect(dc, rect, first);
   int n = horizontal ? rect.right - rect.left : rect.bottom - rect.top;
-  if (n < 1) return 1;
   int start[3] = {GetRValue(first) * 65535, GetGValue(first) * 65535, GetBValue(first) * 65535};
   int end[3] = {GetRValue(last) * 65535, GetGValue(last) * 65535, GetBValue(last) * 65535};
   int step[3];
-  for (int c = 0; c < 3; ++c) step[c] = (end[c] - start[c]) / n;
-  for (int k = 1; k <= n; ++k) {
+  for (int c = 0; c < 3; ++c) step[c] = n > 0 ? (end[c] - start[c]) / n : 0;
+  // One line of each colour, from `first` on (`last` itself is never reached).
+  for (int k = 0; k < n; ++k) {
     int value[3];
     for (int c = 0; c < 3; ++c) {
       value[c] = (start[c] + k * step[c]) / 65535;
       if (value[c] > 255) value[c] = 255;
     }
-    RECT band = rect;
+    RECT line = rect;
     if (horizontal)
-      band.left += k;
+      line.left += k, line.right = line.left + 1;
     else
-      band.top += k;
-    FillSolidRect(dc, band, RGB(value[0], value[1], value[2]));
+      line.top += k, line.bottom = line.top + 1;
+    FillSolidRect(dc, line, RGB(value[0], value[1], value[2]));
   }
   return 1;
 }

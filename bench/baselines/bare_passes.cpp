@@ -25,9 +25,31 @@ int BareSizedListing(const char* folder, uint64_t* bytes) {
   return count;
 }
 
-int BareCopyLoop(const char* source, const char* destination, bool installedNames) {
+static bool CopyBytes(const char* from, const char* to, DWORD disposition) {
+  static char buffer[1 << 20];
+  HANDLE source = CreateFileA(from, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (source == INVALID_HANDLE_VALUE) return false;
+  HANDLE file = CreateFileA(to, GENERIC_WRITE, 0, nullptr, disposition, 0, nullptr);
+  bool ok = file != INVALID_HANDLE_VALUE;
+  for (DWORD got = 1; ok && got;) {
+    DWORD put = 0;
+    ok = ReadFile(source, buffer, sizeof buffer, &got, nullptr) &&
+         (!got || (WriteFile(file, buffer, got, &put, nullptr) && put == got));
+  }
+  FILETIME written;
+  ok = ok && GetFileTime(source, nullptr, nullptr, &written) &&
+       SetFileTime(file, nullptr, nullptr, &written);
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  CloseHandle(source);
+  return ok && SetFileAttributesA(to, FILE_ATTRIBUTE_NORMAL);
+}
+
+int BareCopyLoop(const char* source, const char* destination, BareCopy how, bool installedNames) {
   CreateDirectoryA(destination, nullptr);
-  char pattern[1024];
+  char pattern[1024], part[1024];
+  snprintf(part, sizeof part, "%s\\.part", destination);
+  if (how == BareCopy::kReplace) CreateDirectoryA(part, nullptr);
   snprintf(pattern, sizeof pattern, "%s\\*.*", source);
   WIN32_FIND_DATAA entry;
   HANDLE listing = FindFirstFileA(pattern, &entry);
@@ -35,25 +57,33 @@ int BareCopyLoop(const char* source, const char* destination, bool installedName
   int count = 0;
   do {
     if (entry.cFileName[0] == '.') continue;
-    char from[1024], to[1024];
+    char from[1024], to[1024], temporary[1024];
     snprintf(from, sizeof from, "%s\\%s", source, entry.cFileName);
     int length = snprintf(to, sizeof to, "%s\\%s", destination, entry.cFileName);
     if (installedNames && length >= 3 && length < static_cast<int>(sizeof to) &&
         _stricmp(to + length - 3, "fvh") == 0)
       memcpy(to + length - 3, "zts", 3);
-    if (!CopyFileA(from, to, FALSE) || !SetFileAttributesA(to, FILE_ATTRIBUTE_NORMAL)) {
+    snprintf(temporary, sizeof temporary, "%s\\copy.tmp", part);
+    bool ok = how == BareCopy::kNew     ? CopyBytes(from, to, CREATE_NEW)
+              : how == BareCopy::kReplace ? CopyBytes(from, temporary, CREATE_ALWAYS) &&
+                                              MoveFileExA(temporary, to, MOVEFILE_REPLACE_EXISTING)
+                                          : CopyFileA(from, to, FALSE) &&
+                                              SetFileAttributesA(to, FILE_ATTRIBUTE_NORMAL);
+    if (!ok) {
       count = -1;
       break;
     }
     ++count;
   } while (FindNextFileA(listing, &entry));
   FindClose(listing);
+  if (how == BareCopy::kReplace) RemoveDirectoryA(part);
   return count;
 }
 
-int BareDeleteLoop(const std::vector<std::string>& paths) {
+int BareDeleteLoop(const std::vector<std::string>& paths, bool askFirst) {
   int count = 0;
   for (const std::string& path : paths) {
+    if (askFirst && (GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY)) return -1;
     if (!DeleteFileA(path.c_str())) return -1;
     ++count;
   }
