@@ -1,45 +1,37 @@
-// The runner: bench_suite <work folder> [runs] [--diagnose] [figure...]
-// Prints one markdown row per figure and its note on stdout, progress on stderr.
+// bench_suite <work folder> [pairs] [--diagnose] [figure...]: one markdown row per figure and its
+// note on stdout, progress on stderr.
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <cmath>
 #include <cstring>
 
 #include "bench/bench.h"
 #include "kit/files.h"
 #include "kit/hosts.h"
-#include "kit/state.h"
 
 std::string benchWork;
 static std::vector<Result> results;
 
 double NowMs() {
-  static LARGE_INTEGER frequency = {};
-  if (!frequency.QuadPart) QueryPerformanceFrequency(&frequency);
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
+  LARGE_INTEGER frequency, now;
+  QueryPerformanceFrequency(&frequency), QueryPerformanceCounter(&now);
   return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
 }
 
 void Say(const char* format, ...) {
   va_list args;
-  va_start(args, format);
-  vfprintf(stderr, format, args);
-  va_end(args);
-  fputc('\n', stderr);
-  fflush(stderr);
+  va_start(args, format), vfprintf(stderr, format, args), va_end(args);
+  fputc('\n', stderr), fflush(stderr);
 }
 
 std::string Format(const char* format, ...) {
   char text[1024];
   va_list args;
-  va_start(args, format);
-  vsnprintf(text, sizeof text, format, args);
-  va_end(args);
+  va_start(args, format), vsnprintf(text, sizeof text, format, args), va_end(args);
   return text;
 }
 
@@ -52,22 +44,20 @@ double Median(std::vector<double> values) {
 
 const Result* FindResult(const char* key) {
   for (const Result& result : results)
-    if (strcmp(result.figure->key, key) == 0 && result.measured) return &result;
+    if (strcmp(result.figure->key, key) == 0) return &result;
   return nullptr;
 }
 
-// Under Wine a name that does not exist yet is searched for in the whole folder
-// (names match without regard to case), so laying out 50,000 files in one folder
-// by their Windows paths takes many minutes. Through the \\?\unix\ form of the
-// folder the name is taken as it stands.
+// Under Wine a new name is searched for in the whole folder (without regard to case); through the
+// \\?\unix\ form of the folder it is taken as it stands (see the README).
 static std::string FastPathOf(const std::string& folder) {
   using UnixName = char*(CDECL*)(LPCWSTR);
   static auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
       GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
   wchar_t wide[MAX_PATH];
-  if (!unixName || !MultiByteToWideChar(CP_ACP, 0, folder.c_str(), -1, wide, MAX_PATH))
-    return folder;
-  char* name = unixName(wide);
+  char* name = unixName && MultiByteToWideChar(CP_ACP, 0, folder.c_str(), -1, wide, MAX_PATH)
+                   ? unixName(wide)
+                   : nullptr;
   if (!name) return folder;
   std::string path = "\\\\?\\unix" + std::string(name);
   HeapFree(GetProcessHeap(), 0, name);
@@ -79,56 +69,41 @@ bool LayOutFiles(const std::string& folder, const char* prefix, int count, uint6
                  bool vary, bool flush) {
   if (!MakeFolder(folder)) return false;
   std::string fast = FastPathOf(folder);
-  for (int i = 0; i < count; ++i) {
-    uint64_t size = vary ? bytes + (i * 37) % 1000 : bytes;
-    if (!WriteFileOfSize(Format("%s\\%s%05d.fvh", fast.c_str(), prefix, i), size, i))
+  for (int i = 0; i < count; ++i)
+    if (!WriteFileOfSize(Format("%s\\%s%05d.fvh", fast.c_str(), prefix, i),
+                         vary ? bytes + (i * 37) % 1000 : bytes, i))
       return false;
-  }
   return !flush || FlushFiles(folder);
 }
 
 bool FlushFiles(const std::string& folder) {
-  WIN32_FIND_DATAA entry;
-  HANDLE listing = FindFirstFileA((folder + "\\*").c_str(), &entry);
-  if (listing == INVALID_HANDLE_VALUE) return false;
   bool ok = true;
-  do {
-    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    HANDLE file = CreateFileA((folder + "\\" + entry.cFileName).c_str(), GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                              nullptr);
-    ok = file != INVALID_HANDLE_VALUE && FlushFileBuffers(file) && ok;
-    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-  } while (FindNextFileA(listing, &entry));
-  FindClose(listing);
+  for (const std::string& name : ListNames(folder)) {
+    HANDLE file =
+        CreateFileA((folder + "\\" + name).c_str(), GENERIC_WRITE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ok = FlushFileBuffers(file) && ok;
+    CloseHandle(file);
+  }
   return ok;
 }
 
-// The last steps before a clock starts, for both sides alike. Our machines are
-// virtual machines that hand memory freed a few seconds ago back to their host,
-// and write back dirty pages whenever the kernel decides. So: a small file is
-// written, flushed and deleted (the journal is committed with every creation
-// and deletion before it), then a scratch file as large as the run's writes is
-// written and deleted, so that the run fills file cache in use a moment ago.
+// Before either side's clock starts (see the README): the journal committed, then file cache as
+// large as the run's writes used a moment before.
 static bool Settle(const Scene& scene) {
   std::string path = scene.root + "\\~settle.tmp";
   HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
   DWORD written = 0;
   bool ok = WriteFile(file, "settle", 6, &written, nullptr) && FlushFileBuffers(file);
   CloseHandle(file);
-  ok = DeleteFileA(path.c_str()) && ok;
-  if (!scene.runBytes) return ok;
-  ok = WriteFileOfSize(path, scene.runBytes + (64ull << 20), 0) && ok;
+  ok = DeleteFileA(path.c_str()) && ok && WriteFileOfSize(path, scene.runBytes + (64 << 20), 0);
   return DeleteFileA(path.c_str()) && ok;
 }
 
 static double RunSide(const Figure& figure, Scene& scene, bool ours) {
-  if (!figure.reset(scene, ours) || !Settle(scene)) {
-    Say("  could not prepare the run");
-    return -1;
-  }
-  return (ours ? figure.ours : figure.bare)(scene);
+  if (figure.reset(scene, ours) && Settle(scene)) return (ours ? figure.ours : figure.bare)(scene);
+  Say("  could not prepare the run");
+  return -1;
 }
 
 static std::string Spread(const std::vector<double>& values, int decimals) {
@@ -140,74 +115,50 @@ static std::string Spread(const std::vector<double>& values, int decimals) {
 }
 
 static std::string TargetText(const Figure& figure) {
-  switch (figure.goal) {
-    case Goal::kRatio:
-      return Format("<= %.2f%s%s", figure.target, figure.within ? ", within 0.10 of " : "",
-                    figure.within ? figure.within : "");
-    case Goal::kOurs:
-      return Format("<= %g %s", figure.target, figure.unit);
-    case Goal::kNoGrowth:
-      break;
-  }
-  return "no growth";
+  if (figure.goal == Goal::kOurs) return Format("<= %g %s", figure.target, figure.unit);
+  if (figure.goal == Goal::kNoGrowth) return "no growth";
+  return Format("<= %.2f%s%s", figure.target, figure.within ? ", within 0.10 of " : "",
+                figure.within ? figure.within : "");
 }
 
 static bool Met(const Figure& figure, const Result& result, const Scene& scene) {
-  switch (figure.goal) {
-    case Goal::kRatio: {
-      if (Median(result.ratios) > figure.target) return false;
-      const Result* other = figure.within ? FindResult(figure.within) : nullptr;
-      return !figure.within ||
-             (other && fabs(Median(result.ratios) - Median(other->ratios)) <= 0.10);
-    }
-    case Goal::kOurs:
-      return Median(result.ours) <= figure.target;
-    case Goal::kNoGrowth:
-      break;
+  if (figure.goal == Goal::kOurs) return Median(result.ours) <= figure.target;
+  if (figure.goal == Goal::kRatio) {
+    const Result* other = figure.within ? FindResult(figure.within) : nullptr;
+    return Median(result.ratios) <= figure.target &&
+           (!figure.within ||
+            (other && fabs(Median(result.ratios) - Median(other->ratios)) <= 0.10));
   }
-  // Every pair, and what the sides counted besides.
+  // No growth in any pair, nor in what the sides counted besides.
   for (size_t i = 0; i < scene.oursExtra.size() && i < scene.bareExtra.size(); ++i)
     if (scene.oursExtra[i] > scene.bareExtra[i]) return false;
   return *std::max_element(result.ratios.begin(), result.ratios.end()) <= 1.0;
 }
 
-static void Emit(const std::string& line) {
-  printf("%s\n", line.c_str());
-  fflush(stdout);
-}
+static void Emit(const std::string& line) { printf("%s\n", line.c_str()), fflush(stdout); }
 
 static void RunFigure(const Figure& figure, int suitePairs, bool diagnose) {
   Say("%s: setting up", figure.key);
   Scene scene;
-  scene.root = benchWork + "\\" + figure.key;
-  scene.medium = scene.root + "\\medium";
+  scene.root = benchWork + "\\" + figure.key, scene.medium = scene.root + "\\medium";
   scene.log = scene.medium + "\\install.log";
-  ForgetHosts();
-  RemoveTree(scene.root);
-  Result result;
-  result.figure = &figure;
-  const int pairs = figure.pairs ? figure.pairs : suitePairs;
+  Result result = {&figure};
   bool ok = MakeFolder(scene.root) && MakeFolder(scene.medium) && figure.setUp(scene);
-  if (!ok) Say("  could not set the figure up");
   // One pair untimed first, then pairs alternating which side goes first.
-  if (ok && !figure.pairs) ok = RunSide(figure, scene, true) >= 0 && RunSide(figure, scene, false) >= 0;
-  for (int i = 0; ok && i < pairs; ++i) {
-    bool oursFirst = i % 2 == 0;
-    double first = RunSide(figure, scene, oursFirst);
-    double second = first >= 0 ? RunSide(figure, scene, !oursFirst) : -1;
-    double ours = oursFirst ? first : second, bare = oursFirst ? second : first;
+  if (ok && !figure.pairs)
+    ok = RunSide(figure, scene, true) >= 0 && RunSide(figure, scene, false) >= 0;
+  for (int i = 0; ok && i < (figure.pairs ? figure.pairs : suitePairs); ++i) {
+    double first = RunSide(figure, scene, i % 2 == 0);
+    double second = first >= 0 ? RunSide(figure, scene, i % 2 != 0) : -1;
+    double ours = i % 2 == 0 ? first : second, bare = i % 2 == 0 ? second : first;
     ok = ours >= 0 && bare >= 0;
-    if (!ok) Say("  %s run failed", ours < 0 ? "our" : "the baseline's");
     Say("  pair %d: ours %.2f, baseline %.2f %s", i + 1, ours, bare, figure.unit);
-    result.ours.push_back(ours);
-    result.bare.push_back(bare);
+    result.ours.push_back(ours), result.bare.push_back(bare);
     result.ratios.push_back(bare > 0 ? ours / bare : 0);
   }
   std::string target = TargetText(figure);
-  if (!ok) {
-    Emit(Format("| %s | failed (see the log) | | | %s | no |", figure.name, target.c_str()));
-  } else {
-    result.measured = true;
+  if (!ok) Emit(Format("| %s | failed (see the log) | | | %s | no |", figure.name, target.c_str()));
+  if (ok) {
     result.met = Met(figure, result, scene);
     results.push_back(result);
     Emit(Format("| %s | %s %s | %s %s | %s | %s | %s |", figure.name,
@@ -218,52 +169,36 @@ static void RunFigure(const Figure& figure, int suitePairs, bool diagnose) {
     if (!note.empty()) Emit("note: " + std::string(figure.key) + ": " + note);
     if (diagnose && figure.diagnose) figure.diagnose(scene);
   }
-  ForgetHosts();
-  ResetWorkerGlobals();
-  RemoveTree(scene.root);
+  ForgetHosts(), ResetWorkerGlobals(), RemoveTree(scene.root);
 }
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    Say("usage: bench_suite <work folder> [pairs] [--diagnose] [figure...]");
-    return 2;
-  }
+  if (argc < 2) return Say("usage: bench_suite <work folder> [pairs] [--diagnose] [figure...]"), 2;
   benchWork = argv[1];
   int pairs = 4;
   bool diagnose = false;
   std::vector<const char*> wanted;
-  for (int i = 2; i < argc; ++i) {
-    if (atoi(argv[i]) > 0)
-      pairs = atoi(argv[i]);
-    else if (strcmp(argv[i], "--diagnose") == 0)
-      diagnose = true;
-    else
-      wanted.push_back(argv[i]);
-  }
+  for (int i = 2; i < argc; ++i)
+    atoi(argv[i]) > 0                    ? void(pairs = atoi(argv[i]))
+    : strcmp(argv[i], "--diagnose") == 0 ? void(diagnose = true)
+                                         : wanted.push_back(argv[i]);
   // At least 4 and even: each side goes first as often as the other.
   pairs = std::max(4, pairs + pairs % 2);
   if (!MakeFolder(benchWork)) return 2;
-  // A hidden window for the whole run keeps Wine's desktop process alive, so
-  // that no start pays for starting it again.
+  // Keeps Wine's desktop process alive: no start pays for starting it again.
   HWND keeper = CreateWindowExA(0, "STATIC", "bench", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
                                 GetModuleHandleA(nullptr), nullptr);
   double start = NowMs();
   bool allMet = true;
-  std::vector<const Figure*> table;
-  for (size_t i = 0; i < kPassFigureCount; ++i) table.push_back(&kPassFigures[i]);
-  for (size_t i = 0; i < kWindowFigureCount; ++i) table.push_back(&kWindowFigures[i]);
-  for (const Figure* entry : table) {
-    const Figure& figure = *entry;
+  for (size_t i = 0; i < kPassFigureCount + kWindowFigureCount; ++i) {
+    const Figure& figure =
+        i < kPassFigureCount ? kPassFigures[i] : kWindowFigures[i - kPassFigureCount];
     bool run = wanted.empty();
     for (const char* key : wanted) run = run || strcmp(key, figure.key) == 0;
-    if (!run) continue;
-    RunFigure(figure, pairs, diagnose);
-    const Result* result = FindResult(figure.key);
-    allMet = allMet && result && result->met;
+    if (run) RunFigure(figure, pairs, diagnose);
+    allMet = allMet && (!run || (FindResult(figure.key) && FindResult(figure.key)->met));
   }
-  CloseInstallerWindow();
-  if (keeper) DestroyWindow(keeper);
-  RemoveTree(benchWork);
+  CloseInstallerWindow(), DestroyWindow(keeper), RemoveTree(benchWork);
   Emit(Format("note: the suite: %.1f minutes.", (NowMs() - start) / 60000));
   return allMet ? 0 : 1;
 }

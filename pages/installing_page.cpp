@@ -136,15 +136,20 @@ static void AnnounceChanges(HWND window) {
   }
 }
 
-static void Invalidate(HWND window, const RECT& client, const RECT& place) {
-  RECT r = LayoutPlace(window, client, place);
-  InvalidateRect(window, &r, FALSE);
+// Gathered into one region and invalidated once: every invalidation is a
+// round trip to the window system, 100 times a second.
+static void AddToRegion(HRGN region, const RECT& r) {
+  HRGN part = CreateRectRgnIndirect(&r);
+  if (part) CombineRgn(region, region, part, RGN_OR);
+  if (part) DeleteObject(part);
 }
 
 // Only what differs from what is shown: the status line, the counter line, and
 // of the bar the columns between the old fill and the new, with the column of
 // the old fill's light edge.
 static void InvalidateChanges(HWND window) {
+  HRGN changed = CreateRectRgn(0, 0, 0, 0);
+  if (!changed) return;
   RECT client;
   GetClientRect(window, &client);
   char status[kStatusTextSize];
@@ -152,7 +157,7 @@ static void InvalidateChanges(HWND window) {
   if (!shownStatusKnown || strcmp(status, shownStatus) != 0) {
     shownStatusKnown = true;
     TextCopy(shownStatus, status);
-    Invalidate(window, client, kStatusLine);
+    AddToRegion(changed, LayoutPlace(window, client, kStatusLine));
   }
   const int item = itemCount.load();
   const int count = installerState->fileCount;
@@ -160,19 +165,23 @@ static void InvalidateChanges(HWND window) {
   FormatCounterLine(counter, sizeof counter, item, count);
   if (strcmp(counter, shownCounter) != 0) {
     TextCopy(shownCounter, counter);
-    Invalidate(window, client, kCounterLine);
+    AddToRegion(changed, LayoutPlace(window, client, kCounterLine));
   }
   RECT bar = LayoutPlace(window, client, kBar);
   const int fill = ProgressFill(bar.right - bar.left, item, count);
-  if (fill == shownFill) return;
-  if (shownFill >= 0) {
-    const int low = fill < shownFill ? fill : shownFill;
-    const int high = fill < shownFill ? shownFill : fill;
-    bar.right = bar.left + high;
-    bar.left += low > 0 ? low - 1 : 0;
+  if (fill != shownFill) {
+    if (shownFill >= 0) {
+      const int low = fill < shownFill ? fill : shownFill;
+      const int high = fill < shownFill ? shownFill : fill;
+      bar.right = bar.left + high;
+      bar.left += low > 0 ? low - 1 : 0;
+    }
+    shownFill = fill;
+    AddToRegion(changed, bar);
   }
-  shownFill = fill;
-  InvalidateRect(window, &bar, FALSE);
+  RECT box;
+  if (GetRgnBox(changed, &box) != NULLREGION) InvalidateRgn(window, changed, FALSE);
+  DeleteObject(changed);
 }
 
 static void OnTimer(HWND window) {

@@ -6,15 +6,14 @@
 #include <cstring>
 
 int BareSizedListing(const char* folder, uint64_t* bytes) {
-  char pattern[1024];
-  snprintf(pattern, sizeof pattern, "%s\\*.*", folder);
+  char path[1024];
+  snprintf(path, sizeof path, "%s\\*.*", folder);
   WIN32_FIND_DATAA entry;
-  HANDLE listing = FindFirstFileA(pattern, &entry);
+  HANDLE listing = FindFirstFileA(path, &entry);
   if (listing == INVALID_HANDLE_VALUE) return 0;
   int count = 0;
   do {
     if (entry.cFileName[0] == '.') continue;
-    char path[1024];
     snprintf(path, sizeof path, "%s\\%s", folder, entry.cFileName);
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (GetFileAttributesExA(path, GetFileExInfoStandard, &data))
@@ -45,10 +44,14 @@ static bool CopyBytes(const char* from, const char* to, DWORD disposition) {
   return ok && SetFileAttributesA(to, FILE_ATTRIBUTE_NORMAL);
 }
 
+// A replacement leaves these alone, as the installer does.
+constexpr DWORD kRefused = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN;
+
 int BareCopyLoop(const char* source, const char* destination, BareCopy how, bool installedNames) {
   CreateDirectoryA(destination, nullptr);
-  char pattern[1024], part[1024];
+  char pattern[1024], part[1024], temporary[1024];
   snprintf(part, sizeof part, "%s\\.part", destination);
+  snprintf(temporary, sizeof temporary, "%s\\copy.tmp", part);
   if (how == BareCopy::kReplace) CreateDirectoryA(part, nullptr);
   snprintf(pattern, sizeof pattern, "%s\\*.*", source);
   WIN32_FIND_DATAA entry;
@@ -57,24 +60,20 @@ int BareCopyLoop(const char* source, const char* destination, BareCopy how, bool
   int count = 0;
   do {
     if (entry.cFileName[0] == '.') continue;
-    char from[1024], to[1024], temporary[1024];
+    char from[1024], to[1024];
     snprintf(from, sizeof from, "%s\\%s", source, entry.cFileName);
     int length = snprintf(to, sizeof to, "%s\\%s", destination, entry.cFileName);
     if (installedNames && length >= 3 && length < static_cast<int>(sizeof to) &&
         _stricmp(to + length - 3, "fvh") == 0)
       memcpy(to + length - 3, "zts", 3);
-    snprintf(temporary, sizeof temporary, "%s\\copy.tmp", part);
-    bool ok = how == BareCopy::kNew     ? CopyBytes(from, to, CREATE_NEW)
-              : how == BareCopy::kReplace ? CopyBytes(from, temporary, CREATE_ALWAYS) &&
-                                              MoveFileExA(temporary, to, MOVEFILE_REPLACE_EXISTING)
-                                          : CopyFileA(from, to, FALSE) &&
-                                              SetFileAttributesA(to, FILE_ATTRIBUTE_NORMAL);
-    if (!ok) {
-      count = -1;
-      break;
-    }
-    ++count;
-  } while (FindNextFileA(listing, &entry));
+    bool ok = how == BareCopy::kNew ? CopyBytes(from, to, CREATE_NEW)
+              : how == BareCopy::kReplace
+                  ? !(GetFileAttributesA(to) & kRefused) &&
+                        CopyBytes(from, temporary, CREATE_ALWAYS) &&
+                        MoveFileExA(temporary, to, MOVEFILE_REPLACE_EXISTING)
+                  : CopyFileA(from, to, FALSE) && SetFileAttributesA(to, FILE_ATTRIBUTE_NORMAL);
+    count = ok ? count + 1 : -1;
+  } while (count >= 0 && FindNextFileA(listing, &entry));
   FindClose(listing);
   if (how == BareCopy::kReplace) RemoveDirectoryA(part);
   return count;

@@ -1,45 +1,35 @@
-// The start-up baseline: registers a class, creates a window of the installer's
-// size, paints it once and waits for messages until it is closed.
+// The start-up baseline: registers a class, creates a window, paints it once and waits for
+// messages until it is closed.
 #include <windows.h>
 
-static LRESULT CALLBACK MinimalWindowProc(HWND window, UINT message, WPARAM wParam,
-                                          LPARAM lParam) {
-  switch (message) {
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = BeginPaint(window, &paint);
-      RECT client;
-      GetClientRect(window, &client);
-      FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-      TextOutA(dc, 10, 10, "Painted", 7);
-      EndPaint(window, &paint);
-      return 0;
-    }
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
-  }
-  return DefWindowProcA(window, message, wParam, lParam);
+static LRESULT CALLBACK MinimalWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY) return PostQuitMessage(0), 0;
+  if (message != WM_PAINT) return DefWindowProcA(window, message, wParam, lParam);
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(window, &paint);
+  RECT client;
+  GetClientRect(window, &client);
+  FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  TextOutA(dc, 10, 10, "Painted", 7);
+  EndPaint(window, &paint);
+  return 0;
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  WNDCLASSEXA windowClass = {};
-  windowClass.cbSize = sizeof windowClass;
+  WNDCLASSEXA windowClass = {sizeof windowClass};
   windowClass.lpfnWndProc = MinimalWindowProc;
   windowClass.hInstance = instance;
   windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
   windowClass.lpszClassName = "minimalBaselineWindow";
-  if (!RegisterClassExA(&windowClass)) return 1;
-  HWND window = CreateWindowExA(0, "minimalBaselineWindow", "Baseline", WS_OVERLAPPEDWINDOW,
-                                CW_USEDEFAULT, CW_USEDEFAULT, 500, 340, nullptr, nullptr,
-                                instance, nullptr);
+  HWND window = RegisterClassExA(&windowClass)
+                    ? CreateWindowExA(0, "minimalBaselineWindow", "Baseline", WS_OVERLAPPEDWINDOW,
+                                      CW_USEDEFAULT, CW_USEDEFAULT, 500, 340, nullptr, nullptr,
+                                      instance, nullptr)
+                    : nullptr;
   if (!window) return 1;
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);
   MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) TranslateMessage(&msg), DispatchMessageA(&msg);
   return 0;
 }
