@@ -245,7 +245,7 @@ static bool MemoryReset(Scene& scene, bool ours) {
   return RegisterHosts(scene, ours ? 100 : 1) && LayOutMedium(scene.medium);
 }
 
-// The peak private memory (MiB) of a real setup.exe driven through its pages and a whole pass.
+// The peak private memory (MiB, to 0.1: heap noise aside) of a setup.exe driven through a pass.
 static double MemorySide(Scene& scene) {
   WizardRun run(scene.medium + "\\setup.exe");
   HWND page = run.WaitPage("step1WindowClass", 20000);
@@ -255,7 +255,7 @@ static double MemorySide(Scene& scene) {
   PROCESS_MEMORY_COUNTERS counters = {sizeof counters};  // the peak private commit
   ok = ok && GetProcessMemoryInfo(run.process(), &counters, sizeof counters);
   return ok && ListNames(scene.destinations.back()).size() == 1000
-             ? counters.PeakPagefileUsage / 1048576.0
+             ? int(counters.PeakPagefileUsage / 104857.6 + 0.5) / 10.0
              : -1;
 }
 
