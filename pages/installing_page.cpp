@@ -95,17 +95,14 @@ void PaintProgressBar(HWND page, HDC dc, const RECT& client, int item, int count
   const LONG l = bar.left, t = bar.top, r = bar.right, b = bar.bottom;
   const LONG w = ProgressFill(r - l, item, count);
   // The gradients run top to bottom, alike in every column: a repaint of some
-  // columns only draws what a whole repaint would.
+  // columns only draws what a whole repaint would (fills the clip leaves out
+  // are skipped by FillSolidRect).
   const COLORREF top = TintColour(Tint::kBarFilledTop);
-  const RECT filled = {l, t, l + w, b};
-  if (RectVisible(dc, &filled))
-    FillGradientRect(dc, filled, top, TintColour(Tint::kBarFilledBottom), 0);
+  FillGradientRect(dc, RECT{l, t, l + w, b}, top, TintColour(Tint::kBarFilledBottom), 0);
   FillSolidRect(dc, RECT{l - 1 + w, t, l + w, b}, top);
   const COLORREF empty = TintColour(Tint::kBarEmpty);
-  const RECT unfilled = {l + w, t, r, b};
-  if (RectVisible(dc, &unfilled))
-    FillGradientRect(dc, unfilled,
-                     installerState->highContrast ? empty : GetSysColor(COLOR_BTNFACE), empty, 0);
+  FillGradientRect(dc, RECT{l + w, t, r, b},
+                   installerState->highContrast ? empty : GetSysColor(COLOR_BTNFACE), empty, 0);
   DrawThickFrame(dc, ProgressFrameRect(page, client), 1, GetSysColor(COLOR_BTNSHADOW));
 }
 
@@ -139,9 +136,10 @@ static void AnnounceChanges(HWND window) {
 // Gathered into one region and invalidated once: every invalidation is a
 // round trip to the window system, 100 times a second.
 static void AddToRegion(HRGN region, const RECT& r) {
-  HRGN part = CreateRectRgnIndirect(&r);
-  if (part) CombineRgn(region, region, part, RGN_OR);
-  if (part) DeleteObject(part);
+  if (HRGN part = CreateRectRgnIndirect(&r)) {
+    CombineRgn(region, region, part, RGN_OR);
+    DeleteObject(part);
+  }
 }
 
 // Only what differs from what is shown: the status line, the counter line, and
