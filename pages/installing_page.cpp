@@ -133,8 +133,6 @@ static void AnnounceChanges(HWND window) {
   }
 }
 
-// Gathered into one region and invalidated once: every invalidation is a
-// round trip to the window system, 100 times a second.
 static void AddToRegion(HRGN region, const RECT& r) {
   if (HRGN part = CreateRectRgnIndirect(&r)) {
     CombineRgn(region, region, part, RGN_OR);
@@ -142,10 +140,25 @@ static void AddToRegion(HRGN region, const RECT& r) {
   }
 }
 
+// Drawn at once through the window's DC, clipped to what changed, as a
+// WM_PAINT for that region would draw it: an invalidation costs a round trip
+// through the window system for the paint, 100 times a second, which slows
+// the copying itself.
+static void PaintChanges(HWND window, HRGN changed) {
+  HDC dc = GetDC(window);
+  if (!dc) {
+    InvalidateRgn(window, changed, FALSE);
+    return;
+  }
+  SelectClipRgn(dc, changed);
+  PaintPage(&installingPage, window, dc);
+  ReleaseDC(window, dc);
+}
+
 // Only what differs from what is shown: the status line, the counter line, and
 // of the bar the columns between the old fill and the new, with the column of
 // the old fill's light edge.
-static void InvalidateChanges(HWND window) {
+static void PaintChangesSinceLastTick(HWND window) {
   HRGN changed = CreateRectRgn(0, 0, 0, 0);
   if (!changed) return;
   RECT client;
@@ -178,12 +191,12 @@ static void InvalidateChanges(HWND window) {
     AddToRegion(changed, bar);
   }
   RECT box;
-  if (GetRgnBox(changed, &box) != NULLREGION) InvalidateRgn(window, changed, FALSE);
+  if (GetRgnBox(changed, &box) != NULLREGION) PaintChanges(window, changed);
   DeleteObject(changed);
 }
 
 static void OnTimer(HWND window) {
-  InvalidateChanges(window);
+  PaintChangesSinceLastTick(window);
   AnnounceChanges(window);
   if (!workerDone.load(std::memory_order_acquire)) return;
   KillTimer(window, kPassTimer);  // one page switch only
@@ -200,7 +213,8 @@ constexpr UINT kNoteFormat = DT_WORDBREAK | DT_NOPREFIX;
 // so that a repaint leaves no remains of the previous file. Only what the
 // update needs is drawn (a tick's repaint is mostly one line or a few columns).
 // What is drawn differs from what the ticks take as shown only when the pass
-// moved on since the last tick, or when the DC is not the screen's
+// moved on between a tick's look and its paint, when the window system asks
+// for a paint after the pass moved on, or when the DC is not the screen's
 // (WM_PRINTCLIENT); the next tick then repaints that element whole.
 static void PaintInstalling(HWND page, HDC dc, WindowInfo*, const RECT& client) {
   const COLORREF face = GetSysColor(COLOR_BTNFACE);

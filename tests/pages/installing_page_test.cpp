@@ -1,6 +1,7 @@
 // The installing page: the copying pass, the counter line and the bar.
 #include "pages/installing_page.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "kit/messages.h"
@@ -215,9 +216,9 @@ TEST_F(Installing, PaintsStatusCounterBarAndNote) {
   EXPECT_EQ(kPageComplete, CurrentPageNumber());
 }
 
-// Ticks sent by hand with the pass held open; each tick's update region is
-// painted into a canvas clipped as BeginPaint clips, which must then hold what a
-// whole repaint draws.
+// Ticks sent by hand with the pass held open. Before each, a marker colour is
+// drawn over the band straight on the window: what the tick draws replaces it,
+// and must be what changed only, as a whole repaint draws it.
 TEST_F(Installing, TickRepaintsOnlyWhatChangedAsAWholeRepaintWould) {
   ScanInstallations();
   Open();
@@ -226,46 +227,54 @@ TEST_F(Installing, TickRepaintsOnlyWhatChangedAsAWholeRepaintWould) {
   ASSERT_FALSE(InstallerWorkerRunning());
   HWND page = CurrentPage();
   const LONG r = PageSize().cx;
+  const RECT band = {0, 62, r, 220};
   workerDone = 0;
   state_->fileCount = 8;
-  Canvas canvas(page);
   SendMessageA(page, WM_TIMER, kPassTimer, 0);
-  ValidateRect(page, nullptr);
   struct Case {
     int item, count;
-    const char *file, *racing;  // the status's file at the tick, and at the paint after
-    RECT box, barPart;          // of the update region, and of its part in the bar
+    const char *file, *paintedBefore;  // the status at the tick; one a WM_PAINT drew before it
+    RECT box, barPart;                 // of what the tick drew, and of its part in the bar
   } cases[] = {
       {0, 8, nullptr, nullptr, {}, {}},
       {1, 1000, nullptr, nullptr, {80, 160, r, 180}, {}},
       {3, 8, nullptr, nullptr, {80, 140, r, 180}, {80, 140, 204, 156}},
       {4, 8, nullptr, nullptr, {80, 140, r, 180}, {203, 140, 246, 156}},  // old light edge
-      {4, 8, "b.fvh", "c.fvh", {80, 100, r, 130}, {}},
-      {4, 8, "b.fvh", nullptr, {80, 100, r, 130}, {}},  // b as at the tick, not as painted
+      {4, 8, "b.fvh", nullptr, {80, 100, r, 130}, {}},
+      {4, 8, "b.fvh", "c.fvh", {80, 100, r, 130}, {}},  // b again over the paint's c
       {2, 8, nullptr, nullptr, {80, 140, r, 180}, {162, 140, 246, 156}},
   };
-  HRGN update = CreateRectRgn(0, 0, 0, 0), barRows = CreateRectRgn(0, 140, r, 156);
   for (const Case& c : cases) {
     itemCount = c.item;
     state_->fileCount = c.count;
+    if (c.paintedBefore) {
+      SetStatusText("Installing Scenestyles\n%s", c.paintedBefore);
+      RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    }
     if (c.file) SetStatusText("Installing Scenestyles\n%s", c.file);
+    Canvas drawn(r, band.bottom);
+    HDC dc = GetDC(page);
+    BitBlt(dc, 0, band.top, r, band.bottom - band.top, drawn.dc(), 0, band.top, SRCCOPY);
     SendMessageA(page, WM_TIMER, kPassTimer, 0);
-    RECT box = {}, barPart = {};
-    EXPECT_EQ(!Empty(c.box), GetUpdateRect(page, &box, FALSE)) << c.item;
-    GetUpdateRgn(page, update, FALSE);
-    if (c.racing) SetStatusText("Installing Scenestyles\n%s", c.racing);
-    SelectClipRgn(canvas.dc(), update);
-    canvas.Paint(page);
-    SelectClipRgn(canvas.dc(), nullptr);
-    ValidateRect(page, nullptr);
-    CombineRgn(update, update, barRows, RGN_AND);
-    GetRgnBox(update, &barPart);
+    BitBlt(drawn.dc(), 0, 0, r, band.bottom, dc, 0, 0, SRCCOPY);
+    ReleaseDC(page, dc);
+    Canvas whole(page);  // after the tick: what the page takes as shown stays
+    RECT box = {r, band.bottom, 0, 0}, barPart = box;  // empty until widened
+    bool asWhole = true;
+    for (LONG y = band.top; y < band.bottom; ++y)
+      for (LONG x = 0; x < r; ++x) {
+        if (drawn.At(x, y) == RGB(1, 2, 3)) continue;
+        asWhole = asWhole && drawn.At(x, y) == whole.At(x, y);
+        for (RECT* b : {&box, y >= 140 && y < 156 ? &barPart : &box})
+          *b = {std::min(b->left, x), std::min(b->top, y), std::max(b->right, x + 1),
+                std::max(b->bottom, y + 1)};
+      }
+    if (Empty(box)) box = {};
+    if (Empty(barPart)) barPart = {};
     EXPECT_TRUE(EqualRect(&c.box, &box)) << c.item << ": " << box.left << " " << box.top;
     EXPECT_TRUE(EqualRect(&c.barPart, &barPart)) << c.item << ": " << barPart.left;
-    EXPECT_TRUE(canvas.SameAs(Canvas(page))) << c.item;
+    EXPECT_TRUE(asWhole) << c.item;
   }
-  DeleteObject(update);
-  DeleteObject(barRows);
   workerDone = 1;
   ASSERT_TRUE(LeavePage(kPageInstalling));
 }
