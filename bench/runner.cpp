@@ -36,10 +36,9 @@ std::string Format(const char* format, ...) {
 }
 
 double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
   size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+  return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 const Result* FindResult(const char* key) {
@@ -139,6 +138,7 @@ static void Emit(const std::string& line) { printf("%s\n", line.c_str()), fflush
 
 static void RunFigure(const Figure& figure, int suitePairs, bool diagnose) {
   Say("%s: setting up", figure.key);
+  double began = NowMs();
   Scene scene;
   scene.root = benchWork + "\\" + figure.key, scene.medium = scene.root + "\\medium";
   scene.log = scene.medium + "\\install.log";
@@ -170,6 +170,7 @@ static void RunFigure(const Figure& figure, int suitePairs, bool diagnose) {
     if (diagnose && figure.diagnose) figure.diagnose(scene);
   }
   ForgetHosts(), ResetWorkerGlobals(), RemoveTree(scene.root);
+  Say("%s: %.0f s", figure.key, (NowMs() - began) / 1000);
 }
 
 int main(int argc, char** argv) {

@@ -43,8 +43,8 @@ static double TimeProcess(const std::string& exe, const char* arguments,
   if (!seen && WaitForSingleObject(process.hProcess, kTimeoutMs) == WAIT_OBJECT_0)
     elapsed = NowMs() - start;
   DWORD exitCode = 1;
-  bool byItself = EndProcess(&process, 0, &exitCode);
-  if (code) *code = byItself ? exitCode : 1;
+  if (!EndProcess(&process, 0, &exitCode)) exitCode = 1;  // ended by force
+  if (code) *code = exitCode;
   Sleep(kSettleAfterEndMs);
   return elapsed;
 }
@@ -52,12 +52,10 @@ static double TimeProcess(const std::string& exe, const char* arguments,
 // Whether a window of that class (its child of pageClass, if given) of the process is visible and
 // painted: its update region is empty, which only a finished WM_PAINT makes so.
 static bool Painted(DWORD processId, const char* topClass, const char* pageClass) {
-  HWND top = FindWindowA(topClass, nullptr);
+  HWND top = FindWindowA(topClass, nullptr), window = nullptr;
   DWORD owner = 0;
-  if (top) GetWindowThreadProcessId(top, &owner);
-  HWND window = owner != processId ? nullptr
-                : pageClass        ? FindWindowExA(top, nullptr, pageClass, nullptr)
-                                   : top;
+  if (top && GetWindowThreadProcessId(top, &owner) && owner == processId)
+    window = pageClass ? FindWindowExA(top, nullptr, pageClass, nullptr) : top;
   return window && IsWindowVisible(window) && !GetUpdateRect(window, nullptr, FALSE);
 }
 
@@ -130,12 +128,11 @@ static bool StartWizard() {
   return CreateInstallerWindow(&wizardPages) == 1;
 }
 
-static double ThreadCpuMs() {
+static double ThreadCpuMs() {  // kernel and user time
   FILETIME t[4];
   GetThreadTimes(GetCurrentThread(), &t[0], &t[1], &t[2], &t[3]);
-  return ((t[2].dwHighDateTime + t[3].dwHighDateTime) * 4294967296.0 + t[2].dwLowDateTime +
-          t[3].dwLowDateTime) /
-         10000.0;
+  return (double(t[2].dwHighDateTime + t[3].dwHighDateTime) * 4294967296.0 + t[2].dwLowDateTime +
+          t[3].dwLowDateTime) / 10000.0;
 }
 
 // The program's own loop until done() holds; each() after every message.
@@ -231,11 +228,8 @@ static double ObjectsBare(Scene& scene) { return ObjectsSide(scene, &scene.bareE
 
 static std::string ObjectsNote(const Scene& scene, const Result&) {
   bool counted = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS) != 0;
-  return Format(
-      "USER objects %.0f at 100,000 files, %.0f at 1,000%s", Median(scene.oursExtra),
-      Median(scene.bareExtra),
-      counted ? ""
-              : " (GetGuiResources answers 0: GDI is the "
+  return Format("USER objects %.0f at 100,000 files, %.0f at 1,000%s", Median(scene.oursExtra),
+                Median(scene.bareExtra), counted ? "" : " (GetGuiResources answers 0: GDI is the "
                 "handle table's high-water mark less fresh brushes, USER the wizard's windows)");
 }
 

@@ -80,11 +80,9 @@ int BareCopyLoop(const char* source, const char* destination, BareCopy how, bool
 }
 
 int BareDeleteLoop(const std::vector<std::string>& paths, bool askFirst) {
-  int count = 0;
   for (const std::string& path : paths) {
     if (askFirst && (GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY)) return -1;
     if (!DeleteFileA(path.c_str())) return -1;
-    ++count;
   }
-  return count;
+  return static_cast<int>(paths.size());
 }

@@ -1,6 +1,8 @@
-// The start-up baseline: registers a class, creates a window, paints it once and waits for
-// messages until it is closed.
+// The start-up baseline: setup.exe's manifest and libraries, then a window painted once, open until
+// it is closed.
 #include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
 
 static LRESULT CALLBACK MinimalWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_DESTROY) return PostQuitMessage(0), 0;
@@ -16,6 +18,8 @@ static LRESULT CALLBACK MinimalWindowProc(HWND window, UINT message, WPARAM wPar
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
+  InitCommonControlsEx(&controls), LoadLibraryA("RICHED32.DLL"), LoadLibraryA("shell32.dll");
   WNDCLASSEXA windowClass = {sizeof windowClass};
   windowClass.lpfnWndProc = MinimalWindowProc;
   windowClass.hInstance = instance;
