@@ -262,11 +262,11 @@ const Figure kWindowFigures[] = {
      "setup.exe /S, 10,000 files: start to the first copy, against a bare start "
      "and count",
      Goal::kRatio, 1.30, SilentStartSetUp, SilentReset, SilentStartOurs, SilentStartBare,
-     SilentStartNote},
+     SilentStartNote, 4},
     {"wizard", "wizard's copying pass, 2,000 files of 64 KiB, against the same pass headless",
      Goal::kRatio, 1.05, WizardSetUp, WizardReset, WizardOurs, WizardBare},
     {"ui-cpu", "UI thread's share of a core in the wizard's pass (baseline: a bare 10 ms repaint)",
-     Goal::kOurs, 5, WizardSetUp, WizardReset, UiShareOurs, UiShareBare, nullptr, 0, "%"},
+     Goal::kOurs, 5, WizardSetUp, WizardReset, UiShareOurs, UiShareBare, nullptr, 4, "%"},
     {"objects", "GDI objects in the wizard's pass: 100,000 files against 1,000", Goal::kNoGrowth, 0,
      ScaleSetUp, ObjectsReset, ObjectsOurs, ObjectsBare, ObjectsNote, 1, ""},
     {"memory", "peak private memory of setup.exe: a pass of 100,000 files against 1,000",
