@@ -44,11 +44,11 @@ RECT Canvas::BoundsOf(COLORREF colour) const {
   return BoundsOf(colour, RECT{0, 0, width_, height_});
 }
 
-RECT Canvas::BoundsOf(COLORREF colour, const RECT& region) const {
+RECT Canvas::BoundsOf(COLORREF colour, const RECT& region, bool allBut) const {
   RECT bounds = {width_, height_, 0, 0};
   for (int y = region.top; y < region.bottom; ++y)
     for (int x = region.left; x < region.right; ++x)
-      if (At(x, y) == colour) {
+      if ((At(x, y) == colour) != allBut) {
         if (x < bounds.left) bounds.left = x;
         if (y < bounds.top) bounds.top = y;
         if (x + 1 > bounds.right) bounds.right = x + 1;

@@ -20,9 +20,9 @@ class Canvas {
   int width() const { return width_; }
   int height() const { return height_; }
   // Smallest rectangle holding every pixel of the colour (within the region,
-  // when one is given); empty when none.
+  // when one is given; with allBut, every other pixel); empty when none.
   RECT BoundsOf(COLORREF colour) const;
-  RECT BoundsOf(COLORREF colour, const RECT& region) const;
+  RECT BoundsOf(COLORREF colour, const RECT& region, bool allBut = false) const;
   bool SameAs(const Canvas& other) const;
   // The window paints its client area into the canvas as WM_PAINT would paint
   // it on the screen (WM_PRINTCLIENT).

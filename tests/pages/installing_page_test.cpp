@@ -1,7 +1,6 @@
 // The installing page: the copying pass, the counter line and the bar.
 #include "pages/installing_page.h"
 
-#include <algorithm>
 #include <climits>
 
 #include "kit/messages.h"
@@ -228,6 +227,7 @@ TEST_F(Installing, TickRepaintsOnlyWhatChangedAsAWholeRepaintWould) {
   HWND page = CurrentPage();
   const LONG r = PageSize().cx;
   const RECT band = {0, 62, r, 220};
+  constexpr COLORREF kMarker = RGB(1, 2, 3);
   workerDone = 0;
   state_->fileCount = 8;
   SendMessageA(page, WM_TIMER, kPassTimer, 0);
@@ -252,25 +252,19 @@ TEST_F(Installing, TickRepaintsOnlyWhatChangedAsAWholeRepaintWould) {
       RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     }
     if (c.file) SetStatusText("Installing Scenestyles\n%s", c.file);
-    Canvas drawn(r, band.bottom);
+    Canvas drawn(r, band.bottom, kMarker);
     HDC dc = GetDC(page);
     BitBlt(dc, 0, band.top, r, band.bottom - band.top, drawn.dc(), 0, band.top, SRCCOPY);
     SendMessageA(page, WM_TIMER, kPassTimer, 0);
     BitBlt(drawn.dc(), 0, 0, r, band.bottom, dc, 0, 0, SRCCOPY);
     ReleaseDC(page, dc);
     Canvas whole(page);  // after the tick: what the page takes as shown stays
-    RECT box = {r, band.bottom, 0, 0}, barPart = box;  // empty until widened
-    bool asWhole = true;
+    bool asWhole = true;  // where the marker has gone
     for (LONG y = band.top; y < band.bottom; ++y)
-      for (LONG x = 0; x < r; ++x) {
-        if (drawn.At(x, y) == RGB(1, 2, 3)) continue;
-        asWhole = asWhole && drawn.At(x, y) == whole.At(x, y);
-        for (RECT* b : {&box, y >= 140 && y < 156 ? &barPart : &box})
-          *b = {std::min(b->left, x), std::min(b->top, y), std::max(b->right, x + 1),
-                std::max(b->bottom, y + 1)};
-      }
-    if (Empty(box)) box = {};
-    if (Empty(barPart)) barPart = {};
+      for (LONG x = 0; x < r; ++x)
+        asWhole = asWhole && (drawn.At(x, y) == kMarker || drawn.At(x, y) == whole.At(x, y));
+    RECT box = drawn.BoundsOf(kMarker, band, true);
+    RECT barPart = drawn.BoundsOf(kMarker, RECT{0, 140, r, 156}, true);
     EXPECT_TRUE(EqualRect(&c.box, &box)) << c.item << ": " << box.left << " " << box.top;
     EXPECT_TRUE(EqualRect(&c.barPart, &barPart)) << c.item << ": " << barPart.left;
     EXPECT_TRUE(asWhole) << c.item;
