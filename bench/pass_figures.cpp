@@ -49,8 +49,7 @@ bool ClearDestinations(Scene& scene) {
   return RemoveTree(scene.bareDestination), DeleteFileA(scene.log.c_str()), true;
 }
 
-// Sources of `perFolder` files each, and `hosts` Studio installations of build 2500, each taking
-// every source folder into its own styles folder.
+// Sources of perFolder files each, and hosts Studio installations (build 2500) taking them all.
 bool CopyScene(Scene& scene, int folders, int perFolder, uint64_t bytes, int hosts) {
   for (int i = 0; i < folders; ++i) {
     scene.sources.push_back(scene.medium + (i ? "\\styles_home" : "\\styles_studio"));

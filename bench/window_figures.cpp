@@ -208,29 +208,34 @@ static DWORD UserObjects() {
   return count;
 }
 
-// The most GDI objects seen at a tenth, half and nine tenths of the pass (USER to the extras).
-static double ObjectsSide(Scene& scene, std::vector<double>* users) {
-  if (!StartWizard()) return -1;
+// The most GDI objects seen at a tenth, half and nine tenths of a pass; the USER objects to users.
+static double ObjectsPass(Scene& scene, std::vector<double>& users) {
   DWORD gdi = 0, user = 0;
   int next = 1;
   auto sample = [&] {
     if (next > 9 || itemCount.load() < scene.files * next / 10) return;
-    gdi = std::max(gdi, GdiObjectMeasure());
-    user = std::max(user, UserObjects());
-    next += 4;
+    gdi = std::max(gdi, GdiObjectMeasure()), user = std::max(user, UserObjects()), next += 4;
   };
-  if (TimeWizardPass(sample, nullptr) < 0 || next < 9) return -1;
-  users->push_back(user);
-  return gdi;
+  bool ok = StartWizard() && TimeWizardPass(sample, nullptr) >= 0 && next > 9;
+  return ok ? (users.push_back(user), double(gdi)) : -1;
 }
-static double ObjectsOurs(Scene& scene) { return ObjectsSide(scene, &scene.oursExtra); }
-static double ObjectsBare(Scene& scene) { return ObjectsSide(scene, &scene.bareExtra); }
+static double ObjectsOurs(Scene& scene) { return ObjectsPass(scene, scene.oursExtra); }
+// Wine's caches leave the same 1,000-file pass at 152 to 155 objects: the most of five spans that.
+static std::vector<double> smallPeaks;
+static double ObjectsBare(Scene& scene) {
+  for (int pass = 0; pass < 5; ++pass) {
+    smallPeaks.push_back(ObjectsPass(scene, scene.bareExtra));
+    if (smallPeaks.back() < 0 || (pass < 4 && !ObjectsReset(scene, false))) return -1;
+  }
+  return *std::max_element(smallPeaks.end() - 5, smallPeaks.end());
+}
 
 static std::string ObjectsNote(const Scene& scene, const Result&) {
-  bool counted = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS) != 0;
-  return Format("USER objects %.0f at 100,000 files, %.0f at 1,000%s", Median(scene.oursExtra),
-                Median(scene.bareExtra), counted ? "" : " (GetGuiResources answers 0: GDI is the "
-                "handle table's high-water mark less fresh brushes, USER the wizard's windows)");
+  auto range = std::minmax_element(smallPeaks.begin(), smallPeaks.end());
+  return Format("the 1,000-file passes' GDI %.0f to %.0f; USER objects %.0f against %.0f (under "
+                "Wine GDI is the handle table's high-water mark less fresh brushes, USER the "
+                "wizard's windows)", *range.first, *range.second, Median(scene.oursExtra),
+                Median(scene.bareExtra));
 }
 
 static bool MemoryReset(Scene& scene, bool ours) {
@@ -259,16 +264,15 @@ const Figure kWindowFigures[] = {
     {"silent", "setup.exe /S, 5,000 files: start to exit, against a bare start, count and copy",
      Goal::kRatio, 1.05, SilentSetUp, SilentReset, SilentOurs, SilentBare},
     {"silent-start",
-     "setup.exe /S, 10,000 files: start to the first copy, against a bare start "
-     "and count",
+     "setup.exe /S, 10,000 files: start to the first copy, against a bare start and count",
      Goal::kRatio, 1.30, SilentStartSetUp, SilentReset, SilentStartOurs, SilentStartBare,
      SilentStartNote, 4},
     {"wizard", "wizard's copying pass, 2,000 files of 64 KiB, against the same pass headless",
      Goal::kRatio, 1.05, WizardSetUp, WizardReset, WizardOurs, WizardBare},
     {"ui-cpu", "UI thread's share of a core in the wizard's pass (baseline: a bare 10 ms repaint)",
      Goal::kOurs, 5, WizardSetUp, WizardReset, UiShareOurs, UiShareBare, nullptr, 4, "%"},
-    {"objects", "GDI objects in the wizard's pass: 100,000 files against 1,000", Goal::kNoGrowth, 0,
-     ScaleSetUp, ObjectsReset, ObjectsOurs, ObjectsBare, ObjectsNote, 1, ""},
+    {"objects", "GDI objects in the wizard's pass: 100,000 files against five of 1,000",
+     Goal::kNoGrowth, 0, ScaleSetUp, ObjectsReset, ObjectsOurs, ObjectsBare, ObjectsNote, 1, ""},
     {"memory", "peak private memory of setup.exe: a pass of 100,000 files against 1,000",
      Goal::kNoGrowth, 0, ScaleSetUp, MemoryReset, MemorySide, MemorySide, nullptr, 1, "MiB"},
 };

@@ -14,9 +14,8 @@ enum class BareCopy {
   kOverwrite,  // the plain way: CopyFileA over the file, then a plain file by name
 };
 
-// Copies every entry of source\*.* whose name does not begin with "." into destination (made);
-// with installedNames under its installed name ("fvh" last becomes "zts"). The number copied, or
-// -1 when one failed.
+// Copies each entry of source\*.* not beginning with "." into destination (made), with
+// installedNames under its installed name (a last "fvh" as "zts"): the number copied, or -1.
 int BareCopyLoop(const char* source, const char* destination, BareCopy how,
                  bool installedNames = false);
 
