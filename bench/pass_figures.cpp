@@ -16,10 +16,7 @@
 #include "kit/hosts.h"
 #include "uninstall/uninstall_run.h"
 
-ScratchState& BenchState() {
-  static ScratchState state(ProgramResources());
-  return state;
-}
+ScratchState& BenchState() { static ScratchState state(ProgramResources()); return state; }
 
 bool RegisterHosts(Scene& scene, int count) {
   ForgetHosts();
@@ -37,8 +34,8 @@ bool RegisterHosts(Scene& scene, int count) {
 double TimePass(bool counting) {
   double ms = TimeIt([&] {
     if (!(counting ? StartCountingPass() : StartCopyingPass())) return false;
-    while (!workerDone.load(std::memory_order_acquire)) Sleep(1);
-    return !installFailed.load();
+    WaitForInstallerWorker();  // no polling beside the pass
+    return workerDone.load(std::memory_order_acquire) && !installFailed.load();
   });
   if (ms < 0) Say("  the pass failed: %s", failureMessage);
   return ms;
@@ -120,10 +117,12 @@ static bool CopyToManySetUp(Scene& s) { return CopyScene(s, 1, 1000, 200, kInsta
 static bool ReplaceSetUp(Scene& scene) { return scene.replace = true, CopySmallSetUp(scene); }
 
 static bool ReplaceReset(Scene& scene, bool ours) {
-  if (!CopyReset(scene, ours)) return false;
   std::string to = ours ? scene.destinations[0] : scene.bareDestination + "\\000";
-  // Ours finds the names it installs; the bare loop the names it copies to.
-  return BareCopyLoop(scene.sources[0].c_str(), to.c_str(), BareCopy::kNew, ours) == scene.files &&
+  // This side's last run left the same files there: they are written out, not made again.
+  if (ListNames(to).size() == static_cast<size_t>(scene.files))
+    return DeleteFileA(scene.log.c_str()), (!ours || TimePass(true) >= 0) && FlushFiles(to);
+  return CopyReset(scene, ours) &&
+         BareCopyLoop(scene.sources[0].c_str(), to.c_str(), BareCopy::kNew) == scene.files &&
          FlushFiles(to);
 }
 
@@ -245,7 +244,7 @@ static bool LogAtScaleSetUp(Scene& scene) { return LogScene(scene, 100000); }
 
 const Figure kPassFigures[] = {
     {"count", "counting pass, 10,000 files", Goal::kRatio, 1.10, CountSetUp, CountReset, CountOurs,
-     CountBare},
+     CountBare, nullptr, 12},
     {"count-100k", "counting pass, 100,000 files", Goal::kRatio, 1.10, CountAtScaleSetUp,
      CountReset, CountOurs, CountBare, nullptr, 2},
     {"copy-small", "copying pass, 2,000 files of 64 KiB", Goal::kRatio, 1.05, CopySmallSetUp,
@@ -253,7 +252,7 @@ const Figure kPassFigures[] = {
     {"copy-large", "copying pass, 4 files of 256 MiB", Goal::kRatio, 1.05, CopyLargeSetUp,
      CopyReset, CopyOurs, CopyBare, nullptr, 10},
     {"copy-existing", "copying onto 2,000 existing files, against the same replacement bare",
-     Goal::kRatio, 1.05, ReplaceSetUp, ReplaceReset, CopyOurs, CopyBare, ReplaceNote, 0, "ms",
+     Goal::kRatio, 1.05, ReplaceSetUp, ReplaceReset, CopyOurs, CopyBare, ReplaceNote, 10, "ms",
      nullptr, DiagnoseReplace},
     {"copy-overwrite", "copying onto 2,000 existing files, against a bare CopyFileA overwrite",
      Goal::kRatio, 1.25, ReplaceSetUp, ReplaceReset, CopyOurs, OverwriteBare, ReplaceNote, 4},

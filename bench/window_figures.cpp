@@ -108,7 +108,7 @@ static double SilentBare(Scene& scene) {
   double copy = TimeIt([&] {
     int copied = 0;
     for (const std::string& source : scene.sources)
-      copied += BareCopyLoop(source.c_str(), scene.bareDestination.c_str(), BareCopy::kNew, true);
+      copied += BareCopyLoop(source.c_str(), scene.bareDestination.c_str(), BareCopy::kNew);
     return copied == scene.files;
   });
   return start < 0 || copy < 0 ? -1 : start + copy;
@@ -262,7 +262,7 @@ const Figure kWindowFigures[] = {
     {"startup", "start-up: process start to the welcome page painted", Goal::kRatio, 1.30,
      ProgramSetUp, NothingToReset, StartOurs, StartBare, nullptr, 30},
     {"silent", "setup.exe /S, 5,000 files: start to exit, against a bare start, count and copy",
-     Goal::kRatio, 1.05, SilentSetUp, SilentReset, SilentOurs, SilentBare},
+     Goal::kRatio, 1.05, SilentSetUp, SilentReset, SilentOurs, SilentBare, nullptr, 4},
     {"silent-start",
      "setup.exe /S, 10,000 files: start to the first copy, against a bare start and count",
      Goal::kRatio, 1.30, SilentStartSetUp, SilentReset, SilentStartOurs, SilentStartBare,

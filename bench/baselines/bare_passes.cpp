@@ -47,7 +47,7 @@ static bool CopyBytes(const char* from, const char* to, DWORD disposition) {
 // A replacement leaves these alone, as the installer does.
 constexpr DWORD kRefused = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN;
 
-int BareCopyLoop(const char* source, const char* destination, BareCopy how, bool installedNames) {
+int BareCopyLoop(const char* source, const char* destination, BareCopy how) {
   CreateDirectoryA(destination, nullptr);
   char pattern[1024], part[1024], temporary[1024];
   snprintf(part, sizeof part, "%s\\.part", destination);
@@ -63,7 +63,7 @@ int BareCopyLoop(const char* source, const char* destination, BareCopy how, bool
     char from[1024], to[1024];
     snprintf(from, sizeof from, "%s\\%s", source, entry.cFileName);
     int length = snprintf(to, sizeof to, "%s\\%s", destination, entry.cFileName);
-    if (installedNames && length >= 3 && length < static_cast<int>(sizeof to) &&
+    if (length >= 3 && length < static_cast<int>(sizeof to) &&
         _stricmp(to + length - 3, "fvh") == 0)
       memcpy(to + length - 3, "zts", 3);
     bool ok = how == BareCopy::kNew ? CopyBytes(from, to, CREATE_NEW)

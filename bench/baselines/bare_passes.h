@@ -14,10 +14,9 @@ enum class BareCopy {
   kOverwrite,  // the plain way: CopyFileA over the file, then a plain file by name
 };
 
-// Copies each entry of source\*.* not beginning with "." into destination (made), with
-// installedNames under its installed name (a last "fvh" as "zts"): the number copied, or -1.
-int BareCopyLoop(const char* source, const char* destination, BareCopy how,
-                 bool installedNames = false);
+// Copies each entry of source\*.* not beginning with "." into destination (made) under its
+// installed name (a last "fvh" as "zts"), as the passes name it: the number copied, or -1.
+int BareCopyLoop(const char* source, const char* destination, BareCopy how);
 
 // DeleteFileA on every path, with askFirst after asking its attributes; the number deleted, or -1.
 int BareDeleteLoop(const std::vector<std::string>& paths, bool askFirst);
