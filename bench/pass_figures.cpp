@@ -118,12 +118,12 @@ static bool ReplaceSetUp(Scene& scene) { return scene.replace = true, CopySmallS
 
 static bool ReplaceReset(Scene& scene, bool ours) {
   std::string to = ours ? scene.destinations[0] : scene.bareDestination + "\\000";
-  // This side's last run left the same files there: they are written out, not made again.
+  // This side's last run left the same files there. Not flushed, so that the run frees no blocks
+  // for the disk to trim (it is mounted with discard): a cost of the disk, alike for both sides.
   if (ListNames(to).size() == static_cast<size_t>(scene.files))
-    return DeleteFileA(scene.log.c_str()), (!ours || TimePass(true) >= 0) && FlushFiles(to);
+    return DeleteFileA(scene.log.c_str()), !ours || TimePass(true) >= 0;
   return CopyReset(scene, ours) &&
-         BareCopyLoop(scene.sources[0].c_str(), to.c_str(), BareCopy::kNew) == scene.files &&
-         FlushFiles(to);
+         BareCopyLoop(scene.sources[0].c_str(), to.c_str(), BareCopy::kNew) == scene.files;
 }
 
 // The plain way: CopyFileA straight over each file.
@@ -265,10 +265,10 @@ const Figure kPassFigures[] = {
     {"rollback-plain", "rollback, log of 10,000 files, against DeleteFileA alone", Goal::kRatio,
      1.40, LogSetUp, LogReset, RollbackOurs, PlainDeleteBare, PerFile, 4},
     {"rollback-100k", "rollback, log of 100,000 files", Goal::kRatio, 1.10, LogAtScaleSetUp,
-     LogReset, RollbackOurs, DeleteBare, PerFile, 1},
+     LogReset, RollbackOurs, DeleteBare, PerFile, 2},
     {"uninstall", "uninstall run, log of 10,000 files", Goal::kRatio, 1.10, LogSetUp, LogReset,
      UninstallOurs, DeleteBare, PerFile},
     {"uninstall-100k", "uninstall run, log of 100,000 files", Goal::kRatio, 1.10, LogAtScaleSetUp,
-     LogReset, UninstallOurs, DeleteBare, PerFile, 1},
+     LogReset, UninstallOurs, DeleteBare, PerFile, 2},
 };
 const size_t kPassFigureCount = sizeof kPassFigures / sizeof kPassFigures[0];
