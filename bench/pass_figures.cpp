@@ -113,15 +113,13 @@ static bool CopyLargeSetUp(Scene& scene) { return CopyScene(scene, 1, 4, 256ull 
 static bool CopyAtScaleSetUp(Scene& scene) { return CopyScene(scene, 1, 20000, 64 << 10, 1); }
 static bool CopyToManySetUp(Scene& s) { return CopyScene(s, 1, 1000, 200, kInstallationTableSize); }
 
-// Onto existing files: each side's destination filled and flushed before each run.
+// Onto existing files: each side's destination filled before each run.
 static bool ReplaceSetUp(Scene& scene) { return scene.replace = true, CopySmallSetUp(scene); }
 
+// Not flushed, so that the run frees no blocks for the disk to trim (it is mounted with discard):
+// a cost of the disk, alike for both sides.
 static bool ReplaceReset(Scene& scene, bool ours) {
   std::string to = ours ? scene.destinations[0] : scene.bareDestination + "\\000";
-  // This side's last run left the same files there. Not flushed, so that the run frees no blocks
-  // for the disk to trim (it is mounted with discard): a cost of the disk, alike for both sides.
-  if (ListNames(to).size() == static_cast<size_t>(scene.files))
-    return DeleteFileA(scene.log.c_str()), !ours || TimePass(true) >= 0;
   return CopyReset(scene, ours) &&
          BareCopyLoop(scene.sources[0].c_str(), to.c_str(), BareCopy::kNew) == scene.files;
 }
