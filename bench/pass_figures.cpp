@@ -16,7 +16,10 @@
 #include "kit/hosts.h"
 #include "uninstall/uninstall_run.h"
 
-ScratchState& BenchState() { static ScratchState state(ProgramResources()); return state; }
+ScratchState& BenchState() {
+  static ScratchState state(ProgramResources());
+  return state;
+}
 
 bool RegisterHosts(Scene& scene, int count) {
   ForgetHosts();
