@@ -1,6 +1,5 @@
 #include "engine/folder_copy.h"
 
-#include <sys/stat.h>
 #include <windows.h>
 
 #include <cstring>
@@ -62,9 +61,12 @@ void CreateFolderPath(const char* path) {
 int InstallFile(const char* name, const char* sourcePath, const char* destinationPath,
                 BOOL failIfExists) {
   if (countOnly.load()) {
-    // The full 64-bit size: a file of 2 GiB or more must not count negative.
-    struct _stati64 status;
-    if (_stati64(sourcePath, &status) == 0) installerState->requiredBytes += status.st_size;
+    // The full 64-bit size: a file of 2 GiB or more must not count negative. (The
+    // runtime's _stati64 asks the same and costs a microsecond more a file.)
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (GetFileAttributesExA(sourcePath, GetFileExInfoStandard, &data))
+      installerState->requiredBytes += static_cast<int64_t>(
+          (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
     ++installerState->fileCount;
     return 1;
   }
@@ -96,8 +98,12 @@ static void MakeDisplayName(const char* destinationName, char* out, size_t size)
 // The listed entry's paths; false when either does not fit its buffer.
 static bool ComposePaths(const char* source, const char* destination, const char* name,
                          const char* destinationName, char* sourcePath, char* destinationPath) {
-  return TextFormat(sourcePath, kNameSize, "%s\\%s", source, name) &&
-         TextFormat(destinationPath, kNameSize, "%s\\%s", destination, destinationName) &&
+  // Joined, not formatted: this runs for every file of both passes.
+  return TextCopy(sourcePath, kNameSize, source) && TextAppend(sourcePath, kNameSize, "\\") &&
+         TextAppend(sourcePath, kNameSize, name) &&
+         TextCopy(destinationPath, kNameSize, destination) &&
+         TextAppend(destinationPath, kNameSize, "\\") &&
+         TextAppend(destinationPath, kNameSize, destinationName) &&
          strlen(destinationPath) <= kLoggablePathLength;
 }
 
