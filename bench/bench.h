@@ -20,7 +20,6 @@ struct Scene {
   int files = 0;          // files one run handles
   int hosts = 0;          // installations registered for our side
   uint64_t runBytes = 0;  // bytes one run writes: the file cache warmed before it
-  bool replace = false;   // the destinations filled before each run
   std::vector<double> oursExtra, bareExtra;  // per run, for the note
 };
 
@@ -30,9 +29,8 @@ enum class Goal {
   kNoGrowth,  // ours (at scale) no more than the baseline (small) in every pair
 };
 
-struct Figure;
 struct Result {  // of a figure measured
-  const Figure* figure;
+  const struct Figure* figure;
   std::vector<double> ours, bare, ratios;
   bool met = false;
 };
@@ -43,7 +41,7 @@ struct Figure {
   Goal goal;
   double target;
   bool (*setUp)(Scene&);
-  bool (*reset)(Scene&, bool ours);  // untimed, before every run of either side
+  bool (*reset)(Scene&, bool ours);  // untimed, before every run of either side (if any)
   double (*ours)(Scene&);            // one timed run in the unit; negative when it failed
   double (*bare)(Scene&);
   std::string (*note)(const Scene&, const Result&) = nullptr;  // from what was measured
@@ -53,7 +51,7 @@ struct Figure {
   void (*diagnose)(Scene&) = nullptr;  // --diagnose: the product's steps timed one by one
 };
 
-extern const Figure kPassFigures[], kWindowFigures[];  // the table, in the order they run
+extern const Figure kPassFigures[], kWindowFigures[];  // the table
 extern const size_t kPassFigureCount, kWindowFigureCount;
 extern std::string benchWork;  // the suite's scratch folder
 
@@ -68,16 +66,16 @@ double TimeIt(Work work) {
   return work() ? NowMs() - start : -1;
 }
 
-// Files of `bytes` (plus up to 999 when vary) named prefix00000.fvh on, written the cheapest way
-// the platform allows; with flush, written to the disk.
-bool LayOutFiles(const std::string& folder, const char* prefix, int count, uint64_t bytes,
-                 bool vary, bool flush = true);
-bool FlushFiles(const std::string& folder);  // FlushFileBuffers on every file of the folder
+// Files of `bytes` (plus up to 999 when vary) named prefix00000.fvh on, made the cheapest way.
+bool LayOutFiles(const std::string& in, const char* prefix, int count, uint64_t bytes, bool vary);
+std::string HostName(const std::string& path, bool quoted = true);  // under Wine: for RunOnHost
+bool RunOnHost(const std::string& command);  // a line of the host's shell: whether it answered 0
+bool Discard(const std::string& path);       // out of the way, emptied; deleted after the suite
 
 ScratchState& BenchState();  // the suite's installer record (bench/pass_figures.cpp, as below)
 bool RegisterHosts(Scene& scene, int count);
 double TimePass(bool counting);
-bool ClearDestinations(Scene& scene);
+bool ClearDestinations(Scene& scene, bool = false);  // a reset
 bool CopyScene(Scene& scene, int folders, int perFolder, uint64_t bytes, int hosts);
 bool CopyReset(Scene& scene, bool ours);
 // The bare listing of every source (with sameBytes, summing what the counting pass did): ms or -1.

@@ -44,9 +44,10 @@ double TimePass(bool counting) {
   return ms;
 }
 
-bool ClearDestinations(Scene& scene) {
-  for (const std::string& folder : scene.destinations) RemoveTree(folder);
-  return RemoveTree(scene.bareDestination), DeleteFileA(scene.log.c_str()), true;
+bool ClearDestinations(Scene& scene, bool) {
+  for (const std::string& folder : scene.destinations) Discard(folder);
+  Discard(scene.bareDestination), DeleteFileA(scene.log.c_str());
+  return scene.bareDestination.empty() || MakeFolder(scene.bareDestination);
 }
 
 // Sources of perFolder files each, and hosts Studio installations (build 2500) taking them all.
@@ -60,7 +61,7 @@ bool CopyScene(Scene& scene, int folders, int perFolder, uint64_t bytes, int hos
   scene.hosts = hosts;
   scene.runBytes = static_cast<uint64_t>(scene.files) * bytes;
   scene.bareDestination = scene.root + "\\bare";
-  return RegisterHosts(scene, hosts);
+  return RegisterHosts(scene, hosts) && RunOnHost("sync");  // the sources on the disk
 }
 
 static double CountOurs(Scene& scene) {
@@ -81,7 +82,6 @@ double BareCount(const Scene& scene, bool sameBytes) {
 }
 static double CountBare(Scene& scene) { return BareCount(scene, true); }
 
-static bool CountReset(Scene& scene, bool) { return ClearDestinations(scene); }
 static bool CountSetUp(Scene& scene) { return CopyScene(scene, 2, 5000, 200, 1); }
 static bool CountAtScaleSetUp(Scene& scene) { return CopyScene(scene, 2, 50000, 200, 1); }
 
@@ -101,14 +101,12 @@ static double CopyAll(Scene& scene, BareCopy how) {
   });
 }
 
-static double CopyBare(Scene& scene) {
-  return CopyAll(scene, scene.replace ? BareCopy::kReplace : BareCopy::kNew);
-}
+static double CopyBare(Scene& scene) { return CopyAll(scene, BareCopy::kNew); }
+static double ReplaceBare(Scene& scene) { return CopyAll(scene, BareCopy::kReplace); }
 
 // Ours copies with the counting pass's figures in place, as after the space check.
 bool CopyReset(Scene& scene, bool ours) {
-  ClearDestinations(scene);
-  return ours ? TimePass(true) >= 0 : MakeFolder(scene.bareDestination);
+  return ClearDestinations(scene) && (!ours || TimePass(true) >= 0);
 }
 
 static bool CopySmallSetUp(Scene& scene) { return CopyScene(scene, 1, 2000, 64 << 10, 1); }
@@ -116,11 +114,8 @@ static bool CopyLargeSetUp(Scene& scene) { return CopyScene(scene, 1, 4, 256ull 
 static bool CopyAtScaleSetUp(Scene& scene) { return CopyScene(scene, 1, 20000, 64 << 10, 1); }
 static bool CopyToManySetUp(Scene& s) { return CopyScene(s, 1, 1000, 200, kInstallationTableSize); }
 
-// Onto existing files: each side's destination filled before each run.
-static bool ReplaceSetUp(Scene& scene) { return scene.replace = true, CopySmallSetUp(scene); }
-
-// Not flushed, so that the run frees no blocks for the disk to trim (it is mounted with discard):
-// a cost of the disk, alike for both sides.
+// Onto existing files, filled before each run and not flushed: with the disk mounted with discard,
+// a run would otherwise pay for trimming the blocks it frees (alike on both sides).
 static bool ReplaceReset(Scene& scene, bool ours) {
   std::string to = ours ? scene.destinations[0] : scene.bareDestination + "\\000";
   return CopyReset(scene, ours) &&
@@ -138,17 +133,16 @@ static std::string PerFile(const Scene& scene, const Result& result) {
 // The replacement keeps the old file whole until the new one is, so it makes a new file where an
 // overwrite opens the old one: what the platform charges for each, bare, 2,000 times.
 static std::string CreateAgainstTruncate(const Scene& scene) {
-  std::string path = scene.root + "\\platform";
+  std::string folder = scene.root + "\\platform", path = folder + "\\file";
   double spent[2] = {0, 0};
-  for (int i = 0; i < 4000 && MakeFolder(path); ++i) {
+  for (int i = 0; i < 4000 && MakeFolder(folder); ++i) {
     double start = NowMs();
-    HANDLE file = CreateFileA((path + "\\file").c_str(), GENERIC_WRITE, 0, nullptr,
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr,
                               i % 2 ? TRUNCATE_EXISTING : CREATE_NEW, 0, nullptr);
     DWORD written = 0;
-    WriteFile(file, "x", 1, &written, nullptr);
-    CloseHandle(file);
+    WriteFile(file, "x", 1, &written, nullptr), CloseHandle(file);
     spent[i % 2] += NowMs() - start;
-    if (i % 2) DeleteFileA((path + "\\file").c_str());
+    if (i % 2) DeleteFileA(path.c_str());
   }
   return Format("; creating a file takes %.3f ms here, opening one with truncation %.3f ms",
                 spent[0] / 2000, spent[1] / 2000);
@@ -168,18 +162,17 @@ static std::string AtScaleNote(const Scene& scene, const Result& result) {
                                          : "");
 }
 
-// The product's replacement, call by call: onto existing names and onto new ones.
+// The product's replacement, call by call: onto new names, then onto the same names existing.
 static void DiagnoseReplace(Scene& scene) {
   std::string from = scene.sources[0], to = scene.destinations[0];
-  std::vector<std::string> names = ListNames(from);
   ClearDestinations(scene), MakeFolder(to);
   for (const char* onto : {"new", "existing"}) {
     double ms = TimeIt([&] {
-      for (const std::string& name : names)
+      for (const std::string& name : ListNames(from))
         CopyFileWhole((from + "\\" + name).c_str(), (to + "\\" + name).c_str(), false);
       return true;
     });
-    Say("  CopyFileWhole onto %s names: %.3f ms per file", onto, ms / names.size());
+    Say("  CopyFileWhole onto %s names: %.3f ms per file", onto, ms / scene.files);
   }
   Say("  RemovePartFolder: %.2f ms", TimeIt([&] { return RemovePartFolder(to.c_str()), true; }));
 }
@@ -200,14 +193,17 @@ static bool LogScene(Scene& scene, int files) {
   }
   scene.files = files;
   scene.runBytes = static_cast<uint64_t>(files) * 512;
-  return MakeFolder(installed);
+  bool ok = MakeFolder(installed);
+  for (const std::string& folder : scene.destinations)
+    ok = ok && LayOutFiles(folder, "style", kLoggedPerFolder, 512, false);
+  return ok && RunOnHost("mv " + HostName(installed) + " " + HostName(scene.root + "\\template"));
 }
 
-// The files written anew before every run (not flushed: their data is never read).
+// The files made anew before every run from the set-up's (not flushed: their data is never read).
 static bool LogReset(Scene& scene, bool) {
-  for (const std::string& folder : scene.destinations)
-    if (!LayOutFiles(folder, "style", kLoggedPerFolder, 512, false, false)) return false;
-  return WriteBytes(scene.log, scene.logBytes);
+  return RunOnHost("cp -a -T " + HostName(scene.root + "\\template") + " " +
+                   HostName(installerState->destinationFolder)) &&
+         WriteBytes(scene.log, scene.logBytes);
 }
 
 static bool AllGone(const Scene& scene) {
@@ -244,31 +240,31 @@ static bool LogSetUp(Scene& scene) { return LogScene(scene, 10000); }
 static bool LogAtScaleSetUp(Scene& scene) { return LogScene(scene, 100000); }
 
 const Figure kPassFigures[] = {
-    {"count", "counting pass, 10,000 files", Goal::kRatio, 1.10, CountSetUp, CountReset, CountOurs,
-     CountBare, nullptr, 12},
+    {"count", "counting pass, 10,000 files", Goal::kRatio, 1.10, CountSetUp, ClearDestinations,
+     CountOurs, CountBare, nullptr, 12},
     {"count-100k", "counting pass, 100,000 files", Goal::kRatio, 1.10, CountAtScaleSetUp,
-     CountReset, CountOurs, CountBare, nullptr, 2},
+     ClearDestinations, CountOurs, CountBare, nullptr, 2},
     {"copy-small", "copying pass, 2,000 files of 64 KiB", Goal::kRatio, 1.05, CopySmallSetUp,
      CopyReset, CopyOurs, CopyBare, PerFile},
     {"copy-large", "copying pass, 4 files of 256 MiB", Goal::kRatio, 1.05, CopyLargeSetUp,
      CopyReset, CopyOurs, CopyBare, nullptr, 10},
-    {"copy-existing", "copying onto 2,000 existing files, against the same replacement bare",
-     Goal::kRatio, 1.05, ReplaceSetUp, ReplaceReset, CopyOurs, CopyBare, ReplaceNote, 10, "ms",
-     nullptr, DiagnoseReplace},
-    {"copy-overwrite", "copying onto 2,000 existing files, against a bare CopyFileA overwrite",
-     Goal::kRatio, 1.25, ReplaceSetUp, ReplaceReset, CopyOurs, OverwriteBare, ReplaceNote, 4},
     {"copy-20k", "copying pass, 20,000 files of 64 KiB into one folder", Goal::kRatio, 1.05,
      CopyAtScaleSetUp, CopyReset, CopyOurs, CopyBare, AtScaleNote, 1, "ms", "copy-small"},
     {"copy-128", "copying pass, 1,000 files into each of 128 installations", Goal::kRatio, 1.10,
      CopyToManySetUp, CopyReset, CopyOurs, CopyBare, PerFile, 1},
+    {"copy-existing", "copying onto 2,000 existing files, against the same replacement bare",
+     Goal::kRatio, 1.05, CopySmallSetUp, ReplaceReset, CopyOurs, ReplaceBare, ReplaceNote, 10, "ms",
+     nullptr, DiagnoseReplace},
+    {"copy-overwrite", "copying onto 2,000 existing files, against a bare CopyFileA overwrite",
+     Goal::kRatio, 1.25, CopySmallSetUp, ReplaceReset, CopyOurs, OverwriteBare, ReplaceNote, 4},
     {"rollback", "rollback, log of 10,000 files", Goal::kRatio, 1.10, LogSetUp, LogReset,
-     RollbackOurs, DeleteBare, PerFile},
+     RollbackOurs, DeleteBare, PerFile, 8},
     {"rollback-plain", "rollback, log of 10,000 files, against DeleteFileA alone", Goal::kRatio,
      1.40, LogSetUp, LogReset, RollbackOurs, PlainDeleteBare, PerFile, 4},
     {"rollback-100k", "rollback, log of 100,000 files", Goal::kRatio, 1.10, LogAtScaleSetUp,
      LogReset, RollbackOurs, DeleteBare, PerFile, 1},
     {"uninstall", "uninstall run, log of 10,000 files", Goal::kRatio, 1.10, LogSetUp, LogReset,
-     UninstallOurs, DeleteBare, PerFile},
+     UninstallOurs, DeleteBare, PerFile, 8},
     {"uninstall-100k", "uninstall run, log of 100,000 files", Goal::kRatio, 1.10, LogAtScaleSetUp,
      LogReset, UninstallOurs, DeleteBare, PerFile, 1},
 };

@@ -47,60 +47,72 @@ const Result* FindResult(const char* key) {
   return nullptr;
 }
 
-// Under Wine a new name is searched for in the whole folder (without regard to case); through the
-// \\?\unix\ form of the folder it is taken as it stands (see the README).
-static std::string FastPathOf(const std::string& folder) {
+// A path's name on the host (the suite runs under Wine), quoted for the host's shell if quoted.
+std::string HostName(const std::string& path, bool quoted) {
   using UnixName = char*(CDECL*)(LPCWSTR);
   static auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
       GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
   wchar_t wide[MAX_PATH];
-  char* name = unixName && MultiByteToWideChar(CP_ACP, 0, folder.c_str(), -1, wide, MAX_PATH)
+  char* name = unixName && MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH)
                    ? unixName(wide)
                    : nullptr;
-  if (!name) return folder;
-  std::string path = "\\\\?\\unix" + std::string(name);
-  HeapFree(GetProcessHeap(), 0, name);
-  std::replace(path.begin(), path.end(), '/', '\\');
-  return path;
+  std::string text = name ? Format(quoted ? "'%s'" : "%s", name) : "";
+  if (name) HeapFree(GetProcessHeap(), 0, name);
+  return text;
 }
 
+// A command line of the host's shell run to its end: whether it answered 0. It lays out and removes
+// files in seconds where the platform takes minutes. Wine gives no handle to a host process.
+bool RunOnHost(const std::string& command) {
+  std::string done = benchWork + ".done", name = HostName(done), code;
+  std::string line = Format("/bin/sh -c \"%s >&2; echo $? >%s.tmp; mv %s.tmp %s\"", command.c_str(),
+                            name.c_str(), name.c_str(), name.c_str());
+  STARTUPINFOA startup = {sizeof startup};
+  PROCESS_INFORMATION process = {};
+  DeleteFileA(done.c_str());
+  bool started = CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                &startup, &process);
+  for (int ms = 0; started && ms < 120000 && !ReadBytes(done, &code); ms += 10) Sleep(10);
+  return DeleteFileA(done.c_str()), code == "0\n";
+}
+
+// Deleting thousands of files here slows what the next minutes make: the file system skips inodes
+// freed lately one by one (a run after the other side's 20,000 files were deleted took 15 %
+// longer). So a run's files are emptied (their data never written), put aside, and deleted at the
+// end.
+bool Discard(const std::string& path) {
+  static int discarded = 0;
+  std::string n = HostName(path),
+              aside = HostName(Format("%s\\~%d", benchWork.c_str(), ++discarded));
+  if (n.empty()) return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
+  return RunOnHost("[ ! -e " + n + " ] || { find " + n +
+                   " -type f -exec truncate -s 0 {} + && mv " + n + " " + aside + "; }");
+}
+
+// Under Wine a new name is searched for in the whole folder (without regard to case); through the
+// \\?\unix\ form of the folder it is taken as it stands (see the README).
 bool LayOutFiles(const std::string& folder, const char* prefix, int count, uint64_t bytes,
-                 bool vary, bool flush) {
+                 bool vary) {
+  std::string fast = "\\\\?\\unix" + HostName(folder, false);
+  std::replace(fast.begin(), fast.end(), '/', '\\');
   if (!MakeFolder(folder)) return false;
-  std::string fast = FastPathOf(folder);
   for (int i = 0; i < count; ++i)
     if (!WriteFileOfSize(Format("%s\\%s%05d.fvh", fast.c_str(), prefix, i),
                          vary ? bytes + (i * 37) % 1000 : bytes, i))
       return false;
-  return !flush || FlushFiles(folder);
+  return true;
 }
 
-bool FlushFiles(const std::string& folder) {
-  bool ok = true;
-  for (const std::string& name : ListNames(folder)) {
-    HANDLE file =
-        CreateFileA((folder + "\\" + name).c_str(), GENERIC_WRITE,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    ok = FlushFileBuffers(file) && ok;
-    CloseHandle(file);
-  }
-  return ok;
-}
-
-// Before either side's clock starts (see the README): the journal committed, then file cache as
-// large as the run's writes used a moment before.
+// Before either side's clock starts (see the README): file cache as large as the run's writes used
+// a moment before.
 static bool Settle(const Scene& scene) {
   std::string path = scene.root + "\\~settle.tmp";
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  DWORD written = 0;
-  bool ok = WriteFile(file, "settle", 6, &written, nullptr) && FlushFileBuffers(file);
-  CloseHandle(file);
-  ok = DeleteFileA(path.c_str()) && ok && WriteFileOfSize(path, scene.runBytes + (64 << 20), 0);
-  return DeleteFileA(path.c_str()) && ok;
+  return WriteFileOfSize(path, scene.runBytes + (64 << 20), 0) && DeleteFileA(path.c_str());
 }
 
 static double RunSide(const Figure& figure, Scene& scene, bool ours) {
-  if (figure.reset(scene, ours) && Settle(scene)) return (ours ? figure.ours : figure.bare)(scene);
+  if ((!figure.reset || figure.reset(scene, ours)) && Settle(scene))
+    return (ours ? figure.ours : figure.bare)(scene);
   Say("  could not prepare the run");
   return -1;
 }
@@ -169,7 +181,7 @@ static void RunFigure(const Figure& figure, int suitePairs, bool diagnose) {
     if (!note.empty()) Emit("note: " + std::string(figure.key) + ": " + note);
     if (diagnose && figure.diagnose) figure.diagnose(scene);
   }
-  ForgetHosts(), ResetWorkerGlobals(), RemoveTree(scene.root);
+  ForgetHosts(), ResetWorkerGlobals(), Discard(scene.root);
   Say("%s: %.0f s", figure.key, (NowMs() - began) / 1000);
 }
 
@@ -185,21 +197,23 @@ int main(int argc, char** argv) {
                                          : wanted.push_back(argv[i]);
   // At least 4 and even: each side goes first as often as the other.
   pairs = std::max(4, pairs + pairs % 2);
-  if (!MakeFolder(benchWork)) return 2;
+  if (!MakeFolder(benchWork) || HostName(benchWork).empty()) return Say("needs Wine"), 2;
   // Keeps Wine's desktop process alive: no start pays for starting it again.
   HWND keeper = CreateWindowExA(0, "STATIC", "bench", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
                                 GetModuleHandleA(nullptr), nullptr);
   double start = NowMs();
   bool allMet = true;
-  for (size_t i = 0; i < kPassFigureCount + kWindowFigureCount; ++i) {
+  // The window figures first and the replays last: each replay run deletes its files (Discard).
+  for (size_t i = 0; i < kWindowFigureCount + kPassFigureCount; ++i) {
     const Figure& figure =
-        i < kPassFigureCount ? kPassFigures[i] : kWindowFigures[i - kPassFigureCount];
+        i < kWindowFigureCount ? kWindowFigures[i] : kPassFigures[i - kWindowFigureCount];
     bool run = wanted.empty();
     for (const char* key : wanted) run = run || strcmp(key, figure.key) == 0;
     if (run) RunFigure(figure, pairs, diagnose);
     allMet = allMet && (!run || (FindResult(figure.key) && FindResult(figure.key)->met));
   }
-  CloseInstallerWindow(), DestroyWindow(keeper), RemoveTree(benchWork);
+  CloseInstallerWindow(), DestroyWindow(keeper);
+  RunOnHost("rm -rf " + HostName(benchWork));
   Emit(Format("note: the suite: %.1f minutes.", (NowMs() - start) / 60000));
   return allMet ? 0 : 1;
 }

@@ -59,8 +59,6 @@ static bool Painted(DWORD processId, const char* topClass, const char* pageClass
   return window && IsWindowVisible(window) && !GetUpdateRect(window, nullptr, FALSE);
 }
 
-static bool NothingToReset(Scene&, bool) { return true; }
-
 static double StartOurs(Scene& scene) {
   return TimeProcess(scene.medium + "\\setup.exe", "", [](DWORD id) {
     return Painted(id, "installWindowClass", "step1WindowClass");
@@ -75,10 +73,6 @@ static double StartBare(Scene& scene) {
 static bool SilentSetUp(Scene& s) { return CopyScene(s, 2, 2500, 200, 1) && ProgramSetUp(s); }
 static bool SilentStartSetUp(Scene& s) { return CopyScene(s, 2, 5000, 200, 1) && ProgramSetUp(s); }
 
-static bool SilentReset(Scene& scene, bool) {
-  return ClearDestinations(scene) && MakeFolder(scene.bareDestination);
-}
-
 static double SilentOurs(Scene& scene) {
   DWORD code = 1;
   double ms = TimeProcess(scene.medium + "\\setup.exe", "/S", nullptr, &code);
@@ -88,10 +82,8 @@ static double SilentOurs(Scene& scene) {
 // To the first file in the destination.
 static double SilentStartOurs(Scene& scene) {
   const std::string folder = scene.destinations[0];
-  return TimeProcess(scene.medium + "\\setup.exe", "/S", [&](DWORD) {
-    return GetFileAttributesA(folder.c_str()) != INVALID_FILE_ATTRIBUTES &&
-           ListNames(folder).size() > 0;
-  });
+  return TimeProcess(scene.medium + "\\setup.exe", "/S",
+                     [&](DWORD) { return !ListNames(folder).empty(); });
 }
 
 // A bare window's start, then a bare counting loop over the same files (nothing may be copied
@@ -260,12 +252,12 @@ static double MemorySide(Scene& scene) {
 
 const Figure kWindowFigures[] = {
     {"startup", "start-up: process start to the welcome page painted", Goal::kRatio, 1.30,
-     ProgramSetUp, NothingToReset, StartOurs, StartBare, nullptr, 30},
+     ProgramSetUp, nullptr, StartOurs, StartBare, nullptr, 30},
     {"silent", "setup.exe /S, 5,000 files: start to exit, against a bare start, count and copy",
-     Goal::kRatio, 1.05, SilentSetUp, SilentReset, SilentOurs, SilentBare, nullptr, 4},
+     Goal::kRatio, 1.05, SilentSetUp, ClearDestinations, SilentOurs, SilentBare, nullptr, 4},
     {"silent-start",
      "setup.exe /S, 10,000 files: start to the first copy, against a bare start and count",
-     Goal::kRatio, 1.30, SilentStartSetUp, SilentReset, SilentStartOurs, SilentStartBare,
+     Goal::kRatio, 1.30, SilentStartSetUp, ClearDestinations, SilentStartOurs, SilentStartBare,
      SilentStartNote, 4},
     {"wizard", "wizard's copying pass, 2,000 files of 64 KiB, against the same pass headless",
      Goal::kRatio, 1.05, WizardSetUp, WizardReset, WizardOurs, WizardBare},

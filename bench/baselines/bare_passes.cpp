@@ -39,8 +39,7 @@ static bool CopyBytes(const char* from, const char* to, DWORD disposition) {
   FILETIME written;
   ok = ok && GetFileTime(source, nullptr, nullptr, &written) &&
        SetFileTime(file, nullptr, nullptr, &written);
-  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-  CloseHandle(source);
+  CloseHandle(file), CloseHandle(source);
   return ok && SetFileAttributesA(to, FILE_ATTRIBUTE_NORMAL);
 }
 
