@@ -90,10 +90,11 @@ void RemovePartFolderBeside(const char* path) {
   TextCopy(clearedFolder, folder);
 }
 
-static bool ReplaceExistingFile(HANDLE source, const char* destination) {
+static bool ReplaceExistingFile(HANDLE source, const char* destination, bool* existed) {
   // The platform's copy refuses these; the move below would not (nor, for root,
   // would anything under Wine), so the refusal is made here.
   DWORD attributes = GetFileAttributesA(destination);
+  if (existed) *existed = attributes != INVALID_FILE_ATTRIBUTES;
   if (attributes != INVALID_FILE_ATTRIBUTES &&
       (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN))) {
     SetLastError(ERROR_ACCESS_DENIED);
@@ -125,22 +126,28 @@ static bool ReplaceExistingFile(HANDLE source, const char* destination) {
   return false;
 }
 
-bool CopyFileWhole(const char* source, const char* destination, bool mustBeNew) {
+bool CopyFileWhole(const char* source, const char* destination, bool mustBeNew, bool* existed) {
   HANDLE from = CreateFileA(source, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (from == INVALID_HANDLE_VALUE) return false;
-  // The cheap path: a new name is written in place, since nothing is lost when a
-  // file this call created is deleted again. Only a name that exists costs more.
-  HANDLE file = CreateFileA(destination, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
   bool ok;
-  if (file != INVALID_HANDLE_VALUE) {
-    ok = FillNewFile(file, destination, from);
+  if (existed && *existed && !mustBeNew) {
+    ok = ReplaceExistingFile(from, destination, existed);
   } else {
-    DWORD error = GetLastError();
-    bool exists = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
-    ok = exists && !mustBeNew && ReplaceExistingFile(from, destination);
-    if (!exists || mustBeNew) SetLastError(error);
+    // The cheap path: a new name is written in place, since nothing is lost when a
+    // file this call created is deleted again. Only a name that exists costs more.
+    HANDLE file = CreateFileA(destination, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      if (existed) *existed = false;
+      ok = FillNewFile(file, destination, from);
+    } else {
+      DWORD error = GetLastError();
+      bool exists = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+      if (existed) *existed = exists;
+      ok = exists && !mustBeNew && ReplaceExistingFile(from, destination, nullptr);
+      if (!exists || mustBeNew) SetLastError(error);
+    }
   }
   DWORD error = GetLastError();
   CloseHandle(from);

@@ -14,7 +14,14 @@
 // An existing destination that is read-only or hidden is refused, as the
 // platform's copy refuses it: false with ERROR_ACCESS_DENIED, the file as it was.
 // True when the destination now holds the whole copy.
-bool CopyFileWhole(const char* source, const char* destination, bool mustBeNew);
+//
+// With existed, *existed is on entry a guess whether destination exists (the
+// folder copy guesses from the file before: a set copied again over itself finds
+// every file there). When true, the replacement goes first, which takes a new
+// name as well, and the create that would fail is saved. On return *existed
+// tells whether destination existed, as far as the copy found out.
+bool CopyFileWhole(const char* source, const char* destination, bool mustBeNew,
+                   bool* existed = nullptr);
 
 // Removes the part folder from folder (no trailing backslash) with the part
 // file in it; anything else in that folder keeps it.

@@ -58,6 +58,10 @@ void CreateFolderPath(const char* path) {
   }
 }
 
+// Whether the folder copy's previous file was there already: its next one most
+// likely is too (CopyFileWhole).
+static bool lastDestinationExisted = false;
+
 int InstallFile(const char* name, const char* sourcePath, const char* destinationPath,
                 BOOL failIfExists) {
   if (countOnly.load()) {
@@ -72,7 +76,7 @@ int InstallFile(const char* name, const char* sourcePath, const char* destinatio
   }
 
   if (strcmp(name, "ix") == 0) return 1;
-  if (!CopyFileWhole(sourcePath, destinationPath, failIfExists)) return 0;
+  if (!CopyFileWhole(sourcePath, destinationPath, failIfExists, &lastDestinationExisted)) return 0;
   // A copy the log does not name would outlive every rollback and uninstall.
   if (installLogFile && !WriteLogRecord(installLogFile, destinationPath)) {
     DeleteFileA(destinationPath);
@@ -143,6 +147,7 @@ int CopyFolderContents(const char* source, const char* destination, const char* 
   }
 
   bool copying = !countOnly.load();
+  lastDestinationExisted = false;
   if (copying) {
     CreateFolderPath(destination);
     if (GetFileAttributesA(destination) == INVALID_FILE_ATTRIBUTES) {
