@@ -212,8 +212,7 @@ int main(int argc, char** argv) {
     if (run) RunFigure(figure, pairs, diagnose);
     allMet = allMet && (!run || (FindResult(figure.key) && FindResult(figure.key)->met));
   }
-  CloseInstallerWindow(), DestroyWindow(keeper);
-  RunOnHost("rm -rf " + HostName(benchWork));
+  CloseInstallerWindow(), DestroyWindow(keeper), RunOnHost("rm -rf " + HostName(benchWork));
   Emit(Format("note: the suite: %.1f minutes.", (NowMs() - start) / 60000));
   return allMet ? 0 : 1;
 }
