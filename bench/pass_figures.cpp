@@ -200,9 +200,9 @@ static bool LogScene(Scene& scene, int files) {
   return ok && RunOnHost("mv " + HostName(installed) + " " + HostName(scene.root + "\\template"));
 }
 
-// The files made anew before every run from the set-up's (not flushed: their data is never read).
+// The set-up's files linked back under their names before every run (see the README, "Settling").
 static bool LogReset(Scene& scene, bool) {
-  return RunOnHost("cp -a -T " + HostName(scene.root + "\\template") + " " +
+  return RunOnHost("cp -al -T " + HostName(scene.root + "\\template") + " " +
                    HostName(installerState->destinationFolder)) &&
          WriteBytes(scene.log, scene.logBytes);
 }
@@ -246,26 +246,26 @@ const Figure kPassFigures[] = {
     {"count-100k", "counting pass, 100,000 files", Goal::kRatio, 1.10, CountAtScaleSetUp,
      ClearDestinations, CountOurs, CountBare, nullptr, 2},
     {"copy-small", "copying pass, 2,000 files of 64 KiB", Goal::kRatio, 1.05, CopySmallSetUp,
-     CopyReset, CopyOurs, CopyBare, PerFile},
+     CopyReset, CopyOurs, CopyBare, PerFile, 12},
     {"copy-large", "copying pass, 4 files of 256 MiB", Goal::kRatio, 1.05, CopyLargeSetUp,
      CopyReset, CopyOurs, CopyBare, nullptr, 10},
     {"copy-20k", "copying pass, 20,000 files of 64 KiB into one folder", Goal::kRatio, 1.05,
-     CopyAtScaleSetUp, CopyReset, CopyOurs, CopyBare, AtScaleNote, 1, "ms", "copy-small"},
+     CopyAtScaleSetUp, CopyReset, CopyOurs, CopyBare, AtScaleNote, 2, "ms", "copy-small"},
     {"copy-128", "copying pass, 1,000 files into each of 128 installations", Goal::kRatio, 1.10,
-     CopyToManySetUp, CopyReset, CopyOurs, CopyBare, PerFile, 1},
+     CopyToManySetUp, CopyReset, CopyOurs, CopyBare, PerFile, 2},
     {"copy-existing", "copying onto 2,000 existing files, against the same replacement bare",
-     Goal::kRatio, 1.05, CopySmallSetUp, ReplaceReset, CopyOurs, ReplaceBare, ReplaceNote, 10, "ms",
+     Goal::kRatio, 1.05, CopySmallSetUp, ReplaceReset, CopyOurs, ReplaceBare, ReplaceNote, 16, "ms",
      nullptr, DiagnoseReplace},
     {"copy-overwrite", "copying onto 2,000 existing files, against a bare CopyFileA overwrite",
      Goal::kRatio, 1.25, CopySmallSetUp, ReplaceReset, CopyOurs, OverwriteBare, ReplaceNote, 4},
     {"rollback", "rollback, log of 10,000 files", Goal::kRatio, 1.10, LogSetUp, LogReset,
-     RollbackOurs, DeleteBare, PerFile, 8},
+     RollbackOurs, DeleteBare, PerFile, 12},
     {"rollback-plain", "rollback, log of 10,000 files, against DeleteFileA alone", Goal::kRatio,
      1.40, LogSetUp, LogReset, RollbackOurs, PlainDeleteBare, PerFile, 4},
     {"rollback-100k", "rollback, log of 100,000 files", Goal::kRatio, 1.10, LogAtScaleSetUp,
      LogReset, RollbackOurs, DeleteBare, PerFile, 1},
     {"uninstall", "uninstall run, log of 10,000 files", Goal::kRatio, 1.10, LogSetUp, LogReset,
-     UninstallOurs, DeleteBare, PerFile, 8},
+     UninstallOurs, DeleteBare, PerFile, 12},
     {"uninstall-100k", "uninstall run, log of 100,000 files", Goal::kRatio, 1.10, LogAtScaleSetUp,
      LogReset, UninstallOurs, DeleteBare, PerFile, 1},
 };

@@ -127,7 +127,8 @@ static std::string Spread(const std::vector<double>& values, int decimals) {
 
 static std::string TargetText(const Figure& figure) {
   if (figure.goal == Goal::kOurs) return Format("<= %g %s", figure.target, figure.unit);
-  if (figure.goal == Goal::kNoGrowth) return "no growth";
+  if (figure.goal == Goal::kNoGrowth)
+    return figure.target ? Format("no growth (to %g %s)", figure.target, figure.unit) : "no growth";
   return Format("<= %.2f%s%s", figure.target, figure.within ? ", within 0.10 of " : "",
                 figure.within ? figure.within : "");
 }
@@ -140,10 +141,11 @@ static bool Met(const Figure& figure, const Result& result, const Scene& scene) 
            (!figure.within ||
             (other && fabs(Median(result.ratios) - Median(other->ratios)) <= 0.10));
   }
-  // No growth in any pair, nor in what the sides counted besides.
+  // No growth beyond the target in any pair, nor in what the sides counted besides.
   for (size_t i = 0; i < scene.oursExtra.size() && i < scene.bareExtra.size(); ++i)
     if (scene.oursExtra[i] > scene.bareExtra[i]) return false;
-  return *std::max_element(result.ratios.begin(), result.ratios.end()) <= 1.0;
+  return std::equal(result.ours.begin(), result.ours.end(), result.bare.begin(),
+                    [&](double ours, double bare) { return ours <= bare + figure.target; });
 }
 
 static void Emit(const std::string& line) { printf("%s\n", line.c_str()), fflush(stdout); }

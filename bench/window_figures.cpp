@@ -37,9 +37,8 @@ static double TimeProcess(const std::string& exe, const char* arguments,
   double start = NowMs(), elapsed = -1;
   if (!StartProcess(exe, arguments, "", &process)) return -1;
   while (seen && elapsed < 0 && NowMs() - start < kTimeoutMs &&
-         WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) {
+         WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT)
     seen(process.dwProcessId) ? void(elapsed = NowMs() - start) : Sleep(1);
-  }
   if (!seen && WaitForSingleObject(process.hProcess, kTimeoutMs) == WAIT_OBJECT_0)
     elapsed = NowMs() - start;
   DWORD exitCode = 1;
@@ -81,9 +80,8 @@ static double SilentOurs(Scene& scene) {
 
 // To the first file in the destination.
 static double SilentStartOurs(Scene& scene) {
-  const std::string folder = scene.destinations[0];
   return TimeProcess(scene.medium + "\\setup.exe", "/S",
-                     [&](DWORD) { return !ListNames(folder).empty(); });
+                     [&](DWORD) { return !ListNames(scene.destinations[0]).empty(); });
 }
 
 // A bare window's start, then a bare counting loop over the same files (nothing may be copied
@@ -236,7 +234,7 @@ static bool MemoryReset(Scene& scene, bool ours) {
   return RegisterHosts(scene, ours ? 100 : 1) && LayOutMedium(scene.medium);
 }
 
-// The peak private memory (MiB, to 0.1: heap noise aside) of a setup.exe driven through a pass.
+// The peak private memory (KiB) of a setup.exe driven through a pass (64 allowed: see the README).
 static double MemorySide(Scene& scene) {
   WizardRun run(scene.medium + "\\setup.exe");
   HWND page = run.WaitPage("step1WindowClass", 20000);
@@ -246,7 +244,7 @@ static double MemorySide(Scene& scene) {
   PROCESS_MEMORY_COUNTERS counters = {sizeof counters};  // the peak private commit
   ok = ok && GetProcessMemoryInfo(run.process(), &counters, sizeof counters);
   return ok && ListNames(scene.destinations.back()).size() == 1000
-             ? int(counters.PeakPagefileUsage / 104857.6 + 0.5) / 10.0
+             ? counters.PeakPagefileUsage / 1024.0
              : -1;
 }
 
@@ -266,6 +264,6 @@ const Figure kWindowFigures[] = {
     {"objects", "GDI objects in the wizard's pass: 100,000 files against five of 1,000",
      Goal::kNoGrowth, 0, ScaleSetUp, ObjectsReset, ObjectsOurs, ObjectsBare, ObjectsNote, 1, ""},
     {"memory", "peak private memory of setup.exe: a pass of 100,000 files against 1,000",
-     Goal::kNoGrowth, 0, ScaleSetUp, MemoryReset, MemorySide, MemorySide, nullptr, 1, "MiB"},
+     Goal::kNoGrowth, 64, ScaleSetUp, MemoryReset, MemorySide, MemorySide, nullptr, 1, "KiB"},
 };
 const size_t kWindowFigureCount = sizeof kWindowFigures / sizeof kWindowFigures[0];
