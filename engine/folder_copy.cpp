@@ -115,16 +115,17 @@ static bool ComposePaths(const char* source, const char* destination, const char
 // failure message of the entry that ended the copy.
 static const char* HandleListing(HANDLE listing, WIN32_FIND_DATAA* entry, const char* source,
                                  const char* destination, const char* label, bool copying) {
+  char displayName[MAX_PATH] = "";
+  const char* failure = nullptr;
   do {
     const char* name = entry->cFileName;
     if (name[0] == '.') continue;
     if (copying && stopRequested.load()) return kMessageStopped;
 
     char destinationName[MAX_PATH];
-    char displayName[MAX_PATH];
     MakeDestinationName(name, destinationName, sizeof destinationName);
     MakeDisplayName(destinationName, displayName, sizeof displayName);
-    SetStatusText(kTextStatusLine, label, displayName);
+    if (copying) SetStatusText(kTextStatusLine, label, displayName);
     itemCount.fetch_add(1);
 
     char sourcePath[kNameSize];
@@ -134,9 +135,12 @@ static const char* HandleListing(HANDLE listing, WIN32_FIND_DATAA* entry, const 
                         ? InstallFile(name, sourcePath, destinationPath, FALSE)
                         : 0;
     if (installed == kRecordNotWritten) return kMessageLogRecord;
-    if (installed != 1) return kMessageInstallFiles;
-  } while (FindNextFileA(listing, entry));
-  return nullptr;
+    if (installed != 1) failure = kMessageInstallFiles;
+  } while (!failure && FindNextFileA(listing, entry));
+  // Nobody shows the counting pass's lines as they change, only the last one, which the installing
+  // page shows until the copying pass reaches its first file: only that one is formatted.
+  if (!copying && displayName[0]) SetStatusText(kTextStatusLine, label, displayName);
+  return failure;
 }
 
 int CopyFolderContents(const char* source, const char* destination, const char* label) {

@@ -39,6 +39,8 @@ TEST_F(FolderCopy, CountingPassCountsAndSizesWithoutTouchingAnything) {
   EXPECT_EQ(4, installerState->fileCount);  // .hidden is passed over, ix is counted
   EXPECT_EQ(3 + 5 + 7 + 13, installerState->requiredBytes);
   EXPECT_EQ(4, itemCount.load());
+  std::string last = InstalledName(ListNames(source).back());  // its line stays for the next pass
+  EXPECT_EQ("Installing Scenestyles\n" + last.substr(0, last.rfind('.')), Status());
   EXPECT_FALSE(FolderExists(target));
   fclose(installLogFile);
   installLogFile = nullptr;
