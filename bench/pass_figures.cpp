@@ -60,7 +60,7 @@ bool CopyScene(Scene& scene, int folders, int perFolder, uint64_t bytes, int hos
   scene.files = folders * perFolder * hosts;
   scene.hosts = hosts;
   scene.runBytes = static_cast<uint64_t>(scene.files) * bytes;
-  scene.bareDestination = scene.root + "\\bare";
+  scene.bareDestination = scene.root + "\\hosts\\bare";
   return RegisterHosts(scene, hosts) && RunOnHost("sync");  // the sources on the disk
 }
 
@@ -248,7 +248,7 @@ const Figure kPassFigures[] = {
     {"copy-small", "copying pass, 2,000 files of 64 KiB", Goal::kRatio, 1.05, CopySmallSetUp,
      CopyReset, CopyOurs, CopyBare, PerFile, 12},
     {"copy-large", "copying pass, 4 files of 256 MiB", Goal::kRatio, 1.05, CopyLargeSetUp,
-     CopyReset, CopyOurs, CopyBare, nullptr, 10},
+     CopyReset, CopyOurs, CopyBare, nullptr, 16},
     {"copy-20k", "copying pass, 20,000 files of 64 KiB into one folder", Goal::kRatio, 1.05,
      CopyAtScaleSetUp, CopyReset, CopyOurs, CopyBare, AtScaleNote, 2, "ms", "copy-small"},
     {"copy-128", "copying pass, 1,000 files into each of 128 installations", Goal::kRatio, 1.10,

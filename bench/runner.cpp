@@ -76,10 +76,8 @@ bool RunOnHost(const std::string& command) {
   return DeleteFileA(done.c_str()), code == "0\n";
 }
 
-// Deleting thousands of files here slows what the next minutes make: the file system skips inodes
-// freed lately one by one (a run after the other side's 20,000 files were deleted took 15 %
-// longer). So a run's files are emptied (their data never written), put aside, and deleted at the
-// end.
+// Deleting files here slows the files made in the next minutes (see the README, "Settling"), so a
+// run's files are emptied (their data never written), put aside, and deleted after the suite.
 bool Discard(const std::string& path) {
   static int discarded = 0;
   std::string n = HostName(path),
@@ -158,7 +156,7 @@ static void RunFigure(const Figure& figure, int suitePairs, bool diagnose) {
   scene.log = scene.medium + "\\install.log";
   Result result = {&figure};
   bool ok = MakeFolder(scene.root) && MakeFolder(scene.medium) && figure.setUp(scene);
-  // One pair untimed first, then pairs alternating which side goes first.
+  // A pair untimed, then pairs alternating who goes first; each two give one ratio (README).
   if (ok && !figure.pairs)
     ok = RunSide(figure, scene, true) >= 0 && RunSide(figure, scene, false) >= 0;
   for (int i = 0; ok && i < (figure.pairs ? figure.pairs : suitePairs); ++i) {
@@ -168,7 +166,9 @@ static void RunFigure(const Figure& figure, int suitePairs, bool diagnose) {
     ok = ours >= 0 && bare >= 0;
     Say("  pair %d: ours %.2f, baseline %.2f %s", i + 1, ours, bare, figure.unit);
     result.ours.push_back(ours), result.bare.push_back(bare);
-    result.ratios.push_back(bare > 0 ? ours / bare : 0);
+    double ratio = bare > 0 ? ours / bare : 0;
+    if (i % 2) ratio = sqrt(ratio * result.ratios.back()), result.ratios.pop_back();
+    result.ratios.push_back(ratio);
   }
   std::string target = TargetText(figure);
   if (!ok) Emit(Format("| %s | failed (see the log) | | | %s | no |", figure.name, target.c_str()));
