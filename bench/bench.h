@@ -24,7 +24,7 @@ struct Scene {
 };
 
 enum class Goal {
-  kRatio,     // the median of ours / baseline per pair at most the target
+  kRatio,     // the median of ours / baseline (one per two pairs) at most the target
   kOurs,      // the median of ours at most the target (the baseline for information)
   kNoGrowth,  // ours (at scale) no more than the baseline (small) plus the target in every pair
 };
