@@ -54,34 +54,31 @@ TEST_F(Hardening, CopyIsWholeOrLeavesTheDestinationAsItWas) {
 // is refused, as the platform's copy refuses it, though root under Wine could write it.
 TEST_F(Hardening, NoCopyIsReadOnlyHiddenOrSystemNorReplacesAReadOnlyOrHiddenFile) {
   const DWORD shown = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-  // Source, existing destination (0: none), the caller's guess that it exists (right or wrong).
-  const DWORD cases[][3] = {{shown, 0, 0},
-                            {shown, 0, 1},
-                            {FILE_ATTRIBUTE_NORMAL, FILE_ATTRIBUTE_SYSTEM, 0},
-                            {FILE_ATTRIBUTE_NORMAL, FILE_ATTRIBUTE_SYSTEM, 1},
-                            {FILE_ATTRIBUTE_NORMAL, FILE_ATTRIBUTE_READONLY, 0},
-                            {FILE_ATTRIBUTE_NORMAL, FILE_ATTRIBUTE_READONLY, 1},
-                            {FILE_ATTRIBUTE_NORMAL, FILE_ATTRIBUTE_HIDDEN, 0},
-                            {FILE_ATTRIBUTE_NORMAL, FILE_ATTRIBUTE_HIDDEN, 1}};
+  const DWORD cases[][2] = {{shown, 0},  // source, existing destination (0: none)
+                            {FILE_ATTRIBUTE_NORMAL, FILE_ATTRIBUTE_SYSTEM},
+                            {FILE_ATTRIBUTE_NORMAL, FILE_ATTRIBUTE_READONLY},
+                            {FILE_ATTRIBUTE_NORMAL, FILE_ATTRIBUTE_HIDDEN}};
   std::string source = medium_ / "s.fvh", target = destination_ / "t.zts";
-  for (const DWORD* c : cases) {
-    ASSERT_TRUE(WriteBytes(source, "new") && (!c[1] || WriteBytes(target, "old")));
-    SetFileAttributesA(source.c_str(), c[0]);
-    if (c[1]) SetFileAttributesA(target.c_str(), c[1]);
-    bool refused = (c[1] & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN)) != 0;
-    SetLastError(0xdeadbeef);
-    bool existed = c[2];
-    EXPECT_EQ(!refused, CopyFileWhole(source.c_str(), target.c_str(), false, &existed)) << c[1];
-    if (refused) EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError()) << c[1];
-    EXPECT_EQ(c[1] != 0, existed) << c[1] << " guessed " << c[2];
-    std::string now;
-    ReadBytes(target, &now);
-    EXPECT_EQ(refused ? "old" : "new", now) << c[1];
-    EXPECT_EQ(refused ? c[1] : 0u, GetFileAttributesA(target.c_str()) & shown) << c[1];
-    SetFileAttributesA(source.c_str(), FILE_ATTRIBUTE_NORMAL);
-    SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
-    DeleteFileA(target.c_str());
-  }
+  // Either path first: the caller's guess whether the destination is there, right or wrong.
+  for (const DWORD* c : cases)
+    for (bool guess : {false, true}) {
+      ASSERT_TRUE(WriteBytes(source, "new") && (!c[1] || WriteBytes(target, "old")));
+      SetFileAttributesA(source.c_str(), c[0]);
+      if (c[1]) SetFileAttributesA(target.c_str(), c[1]);
+      bool refused = (c[1] & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN)) != 0;
+      SetLastError(0xdeadbeef);
+      bool existed = guess;
+      EXPECT_EQ(!refused, CopyFileWhole(source.c_str(), target.c_str(), false, &existed)) << c[1];
+      if (refused) EXPECT_EQ(static_cast<DWORD>(ERROR_ACCESS_DENIED), GetLastError()) << c[1];
+      EXPECT_EQ(c[1] != 0, existed) << c[1] << " guessed " << guess;
+      std::string now;
+      ReadBytes(target, &now);
+      EXPECT_EQ(refused ? "old" : "new", now) << c[1];
+      EXPECT_EQ(refused ? c[1] : 0u, GetFileAttributesA(target.c_str()) & shown) << c[1];
+      SetFileAttributesA(source.c_str(), FILE_ATTRIBUTE_NORMAL);
+      SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileA(target.c_str());
+    }
 }
 
 // The log beside the executable on a disk that fills after some records: the
