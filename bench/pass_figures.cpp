@@ -114,13 +114,21 @@ static bool CopyLargeSetUp(Scene& scene) { return CopyScene(scene, 1, 4, 256ull 
 static bool CopyAtScaleSetUp(Scene& scene) { return CopyScene(scene, 1, 20000, 64 << 10, 1); }
 static bool CopyToManySetUp(Scene& s) { return CopyScene(s, 1, 1000, 200, kInstallationTableSize); }
 
-// Onto existing files, filled before each run and not flushed: with the disk mounted with discard,
-// a run would otherwise pay for trimming the blocks it frees (alike on both sides).
-static bool ReplaceReset(Scene& scene, bool ours) {
+// The old files, from the set-up's before each run and not flushed (the disk trims what is freed):
+// links where both sides replace, so that neither frees inodes or blocks (README, "Settling").
+static bool ExistingSetUp(Scene& s) {
+  std::string old = s.root + "\\old";
+  return CopySmallSetUp(s) &&
+         BareCopyLoop(s.sources[0].c_str(), old.c_str(), BareCopy::kNew) == s.files &&
+         RunOnHost("sync");
+}
+static bool OldFiles(Scene& scene, bool ours, const std::string& copy) {
   std::string to = ours ? scene.destinations[0] : scene.bareDestination + "\\000";
   return CopyReset(scene, ours) &&
-         BareCopyLoop(scene.sources[0].c_str(), to.c_str(), BareCopy::kNew) == scene.files;
+         RunOnHost(copy + HostName(scene.root + "\\old") + " " + HostName(to));
 }
+static bool LinkReset(Scene& scene, bool ours) { return OldFiles(scene, ours, "cp -al -T "); }
+static bool ReplaceReset(Scene& scene, bool ours) { return OldFiles(scene, ours, "cp -a -T "); }
 
 // The plain way: CopyFileA straight over each file.
 static double OverwriteBare(Scene& scene) { return CopyAll(scene, BareCopy::kOverwrite); }
@@ -254,10 +262,10 @@ const Figure kPassFigures[] = {
     {"copy-128", "copying pass, 1,000 files into each of 128 installations", Goal::kRatio, 1.10,
      CopyToManySetUp, CopyReset, CopyOurs, CopyBare, PerFile, 2},
     {"copy-existing", "copying onto 2,000 existing files, against the same replacement bare",
-     Goal::kRatio, 1.05, CopySmallSetUp, ReplaceReset, CopyOurs, ReplaceBare, ReplaceNote, 16, "ms",
+     Goal::kRatio, 1.05, ExistingSetUp, LinkReset, CopyOurs, ReplaceBare, ReplaceNote, 24, "ms",
      nullptr, DiagnoseReplace},
     {"copy-overwrite", "copying onto 2,000 existing files, against a bare CopyFileA overwrite",
-     Goal::kRatio, 1.25, CopySmallSetUp, ReplaceReset, CopyOurs, OverwriteBare, ReplaceNote, 4},
+     Goal::kRatio, 1.25, ExistingSetUp, ReplaceReset, CopyOurs, OverwriteBare, ReplaceNote, 4},
     {"rollback", "rollback, log of 10,000 files", Goal::kRatio, 1.10, LogSetUp, LogReset,
      RollbackOurs, DeleteBare, PerFile, 12},
     {"rollback-plain", "rollback, log of 10,000 files, against DeleteFileA alone", Goal::kRatio,

@@ -1,4 +1,4 @@
-// bench_suite <work folder> [pairs] [--diagnose] [figure...]: one markdown row per figure and its
+// bench_suite <work folder> [--diagnose] [figure...]: one markdown row per figure and its
 // note on stdout, progress on stderr.
 #include <windows.h>
 
@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "bench/bench.h"
@@ -148,7 +147,7 @@ static bool Met(const Figure& figure, const Result& result, const Scene& scene) 
 
 static void Emit(const std::string& line) { printf("%s\n", line.c_str()), fflush(stdout); }
 
-static void RunFigure(const Figure& figure, int suitePairs, bool diagnose) {
+static void RunFigure(const Figure& figure, bool diagnose) {
   Say("%s: setting up", figure.key);
   double began = NowMs();
   Scene scene;
@@ -156,10 +155,8 @@ static void RunFigure(const Figure& figure, int suitePairs, bool diagnose) {
   scene.log = scene.medium + "\\install.log";
   Result result = {&figure};
   bool ok = MakeFolder(scene.root) && MakeFolder(scene.medium) && figure.setUp(scene);
-  // A pair untimed, then pairs alternating who goes first; each two give one ratio (README).
-  if (ok && !figure.pairs)
-    ok = RunSide(figure, scene, true) >= 0 && RunSide(figure, scene, false) >= 0;
-  for (int i = 0; ok && i < (figure.pairs ? figure.pairs : suitePairs); ++i) {
+  // Pairs alternating who goes first; each two give one ratio (README).
+  for (int i = 0; ok && i < figure.pairs; ++i) {
     double first = RunSide(figure, scene, i % 2 == 0);
     double second = first >= 0 ? RunSide(figure, scene, i % 2 != 0) : -1;
     double ours = i % 2 == 0 ? first : second, bare = i % 2 == 0 ? second : first;
@@ -188,17 +185,12 @@ static void RunFigure(const Figure& figure, int suitePairs, bool diagnose) {
 }
 
 int main(int argc, char** argv) {
-  if (argc < 2) return Say("usage: bench_suite <work folder> [pairs] [--diagnose] [figure...]"), 2;
+  if (argc < 2) return Say("usage: bench_suite <work folder> [--diagnose] [figure...]"), 2;
   benchWork = argv[1];
-  int pairs = 4;
   bool diagnose = false;
   std::vector<const char*> wanted;
   for (int i = 2; i < argc; ++i)
-    atoi(argv[i]) > 0                    ? void(pairs = atoi(argv[i]))
-    : strcmp(argv[i], "--diagnose") == 0 ? void(diagnose = true)
-                                         : wanted.push_back(argv[i]);
-  // At least 4 and even: each side goes first as often as the other.
-  pairs = std::max(4, pairs + pairs % 2);
+    strcmp(argv[i], "--diagnose") == 0 ? void(diagnose = true) : wanted.push_back(argv[i]);
   if (!MakeFolder(benchWork) || HostName(benchWork).empty()) return Say("needs Wine"), 2;
   // Keeps Wine's desktop process alive: no start pays for starting it again.
   HWND keeper = CreateWindowExA(0, "STATIC", "bench", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
@@ -211,7 +203,7 @@ int main(int argc, char** argv) {
         i < kWindowFigureCount ? kWindowFigures[i] : kPassFigures[i - kWindowFigureCount];
     bool run = wanted.empty();
     for (const char* key : wanted) run = run || strcmp(key, figure.key) == 0;
-    if (run) RunFigure(figure, pairs, diagnose);
+    if (run) RunFigure(figure, diagnose);
     allMet = allMet && (!run || (FindResult(figure.key) && FindResult(figure.key)->met));
   }
   CloseInstallerWindow(), DestroyWindow(keeper), RunOnHost("rm -rf " + HostName(benchWork));
