@@ -45,7 +45,7 @@ struct Figure {
   double (*ours)(Scene&);            // one timed run in the unit; negative when it failed
   double (*bare)(Scene&);
   std::string (*note)(const Scene&, const Result&) = nullptr;  // from what was measured
-  int pairs = 2;  // even: each side goes first as often as the other
+  int pairs = 2;  // when even, each side goes first as often as the other
   const char* unit = "ms";
   const char* within = nullptr;        // a figure whose ratio this one's stays within 0.10 of
   void (*diagnose)(Scene&) = nullptr;  // --diagnose: the product's steps timed one by one
