@@ -58,6 +58,7 @@ static PageClass installingPage = {
     .procedure = InstallingPageProc,
     .buttons = kHelpButton | kCancelButton,
     .disabledButtons = kCancelButton,
+    .ownDC = true,  // its ticks draw with the text font selected once
     .headerTitle = kTitleInstalling,
     .headerSubtitle = kSubtitleInstalling,
     .paint = PaintInstalling,
@@ -143,16 +144,30 @@ static void AddToRegion(HRGN region, const RECT& r) {
 // Drawn at once through the window's DC, clipped to what changed, as a
 // WM_PAINT for that region would draw it: an invalidation costs a round trip
 // through the window system for the paint, 100 times a second, which slows
-// the copying itself.
+// the copying itself. The DC is the page's own: the text font stays selected
+// in it from one tick to the next (selecting it again took a quarter of a
+// tick's time), and the clipping is taken off again.
 static void PaintChanges(HWND window, HRGN changed) {
   HDC dc = GetDC(window);
   if (!dc) {
     InvalidateRgn(window, changed, FALSE);
     return;
   }
+  if (GetCurrentObject(dc, OBJ_FONT) != installerState->textFont)
+    SelectObject(dc, installerState->textFont);
   SelectClipRgn(dc, changed);
   PaintPage(&installingPage, window, dc);
+  SelectClipRgn(dc, nullptr);
   ReleaseDC(window, dc);
+}
+
+// Fonts are made again at another DPI and the old ones deleted after the page's
+// WM_SIZE: the page's own DC must not hold one then, or it is never freed.
+static void LetGoOfFont(HWND window) {
+  if (HDC dc = GetDC(window)) {
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    ReleaseDC(window, dc);
+  }
 }
 
 // Only what differs from what is shown: the status line, the counter line, and
@@ -279,6 +294,7 @@ static LRESULT CALLBACK InstallingPageProc(HWND window, UINT message, WPARAM wPa
       return 0;
     case WM_SIZE:  // another size or DPI: the frame repaints the whole page
       ForgetShown();
+      LetGoOfFont(window);
       break;
   }
   return PageFrameProc(&installingPage, window, message, wParam, lParam);

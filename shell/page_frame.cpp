@@ -56,8 +56,8 @@ static void PrepareWindowInfo(void* record, const void* errorText) {
 HWND CreatePageWindow(PageClass* page, HWND parent, const char* errorText) {
   RECT area;
   GetClientRect(parent, &area);
-  if (!RegisterWindowClassOnce(&page->classRegistered, page->className, page->procedure,
-                               "MAINICON"))
+  if (!RegisterWindowClassOnce(&page->classRegistered, page->className, page->procedure, "MAINICON",
+                               page->ownDC ? CS_OWNDC : 0))
     return nullptr;
   page->pageWindow = nullptr;
   return CreateWindowWithRecord(page->className, kTextPageWindowText,
@@ -126,8 +126,12 @@ void FinishPageCreate(PageClass* page, HWND window, WindowInfo* info) {
 }
 
 void PaintPage(PageClass* page, HWND window, HDC dc) {
-  HGDIOBJ previousFont = SelectObject(
-      dc, page->titleBaseFont ? installerState->titleFont : installerState->textFont);
+  // Under Wine a selection costs a tenth of a millisecond even of the font the
+  // DC has already: a DC that keeps it (the installing page's, at its 10 ms
+  // ticks) is left as it is.
+  HGDIOBJ font = page->titleBaseFont ? installerState->titleFont : installerState->textFont;
+  HGDIOBJ previousFont = GetCurrentObject(dc, OBJ_FONT);
+  if (previousFont != font) SelectObject(dc, font);
   RECT client;
   GetClientRect(window, &client);
   SetBkMode(dc, TRANSPARENT);
@@ -140,7 +144,7 @@ void PaintPage(PageClass* page, HWND window, HDC dc) {
   }
   if (page->paint) page->paint(window, dc, PageInfo(window), client);
   SetTextColor(dc, previousColour);
-  SelectObject(dc, previousFont);
+  if (previousFont != font) SelectObject(dc, previousFont);
 }
 
 static LRESULT OnPaint(PageClass* page, HWND window) {

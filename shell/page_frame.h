@@ -72,6 +72,7 @@ struct PageClass {
   int backPage = kNoPage;           // ShowPage numbers for Back and the forward button
   int nextPage = kNoPage;
   bool titleBaseFont = false;       // paint with titleFont as the base font (welcome page)
+  bool ownDC = false;               // class style CS_OWNDC: a DC that keeps its font between paints
   const char* headerTitle = nullptr;     // null: no header band
   const char* headerSubtitle = nullptr;  // may hold one %s: programName
   PagePaintHook paint = nullptr;

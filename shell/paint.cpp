@@ -85,12 +85,17 @@ int FillSolidRect(HDC dc, const RECT& rect, COLORREF colour) {
   return 1;
 }
 
+// The background colour set once per line and put back once: the installing
+// page's bar repaints its 16 lines at every 10 ms tick, and most of a fill's
+// calls were that bookkeeping. A gradient clipped away whole draws nothing.
 int FillGradientRect(HDC dc, const RECT& rect, COLORREF first, COLORREF last, int horizontal) {
   int n = horizontal ? rect.right - rect.left : rect.bottom - rect.top;
+  if (n <= 0 || !RectVisible(dc, &rect)) return 1;
   int start[3] = {GetRValue(first) * 65535, GetGValue(first) * 65535, GetBValue(first) * 65535};
   int end[3] = {GetRValue(last) * 65535, GetGValue(last) * 65535, GetBValue(last) * 65535};
   int step[3];
-  for (int c = 0; c < 3; ++c) step[c] = n > 0 ? (end[c] - start[c]) / n : 0;
+  for (int c = 0; c < 3; ++c) step[c] = (end[c] - start[c]) / n;
+  const COLORREF previous = GetBkColor(dc);
   // One line of each colour, from `first` on (`last` itself is never reached).
   for (int k = 0; k < n; ++k) {
     int value[3];
@@ -103,8 +108,11 @@ int FillGradientRect(HDC dc, const RECT& rect, COLORREF first, COLORREF last, in
       line.left += k, line.right = line.left + 1;
     else
       line.top += k, line.bottom = line.top + 1;
-    FillSolidRect(dc, line, RGB(value[0], value[1], value[2]));
+    SetBkColor(dc, RGB(value[0], value[1], value[2]));
+    ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &line, "", 0, nullptr);
   }
+  SetBkColor(dc, previous);
+  SelectObject(dc, GetStockObject(NULL_BRUSH));  // as FillSolidRect leaves it
   return 1;
 }
 

@@ -14,11 +14,11 @@ static void* pendingRecord = nullptr;
 static bool pendingAdopted = false;
 
 bool RegisterWindowClassOnce(bool* registered, const char* className, WNDPROC procedure,
-                             const char* iconName) {
+                             const char* iconName, UINT extraStyle) {
   if (*registered) return true;
   WNDCLASSEXA windowClass = {};
   windowClass.cbSize = sizeof windowClass;
-  windowClass.style = CS_DBLCLKS;
+  windowClass.style = CS_DBLCLKS | extraStyle;
   windowClass.lpfnWndProc = procedure;
   windowClass.hInstance = installerState->instance;
   windowClass.hIcon = LoadIconA(installerState->instance, iconName);

@@ -8,9 +8,10 @@
 #include <cstddef>
 
 // Registers the class on first use (*registered tracks it) with the program's
-// icon, the arrow cursor and the face colour. False when registration failed.
+// icon, the arrow cursor, the face colour and CS_DBLCLKS (plus extraStyle).
+// False when registration failed.
 bool RegisterWindowClassOnce(bool* registered, const char* className, WNDPROC procedure,
-                             const char* iconName);
+                             const char* iconName, UINT extraStyle = 0);
 
 // Allocates a zeroed record of recordSize bytes, lets prepare fill it (may be
 // null) and creates the window with the record as its creation parameter. When

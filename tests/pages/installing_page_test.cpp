@@ -273,6 +273,33 @@ TEST_F(Installing, TickRepaintsOnlyWhatChangedAsAWholeRepaintWould) {
   ASSERT_TRUE(LeavePage(kPageInstalling));
 }
 
+// The page's own DC keeps the text font from tick to tick; fonts made again at
+// another DPI must still free the old ones, and the next tick draws with the new.
+TEST_F(Installing, DpiChangeDuringThePassFreesTheFontsTheTicksUsed) {
+  ScanInstallations();
+  Open();
+  ShowPage(kPageInstalling);
+  for (int i = 0; i < 6000 && InstallerWorkerRunning(); ++i) Sleep(10);
+  ASSERT_FALSE(InstallerWorkerRunning());
+  HWND page = CurrentPage();
+  workerDone = 0;
+  state_->fileCount = 8;
+  itemCount = 3;
+  SendMessageA(page, WM_TIMER, kPassTimer, 0);
+  HFONT before = state_->textFont;
+  RECT suggested = {100, 50, 600, 390};
+  SendMessageA(installerWindow, WM_DPICHANGED, MAKEWPARAM(96, 96),
+               reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_EQ(0u, GetObjectType(before)) << "still selected, so never deleted";
+  itemCount = 5;
+  SendMessageA(page, WM_TIMER, kPassTimer, 0);
+  HDC dc = GetDC(page);
+  EXPECT_EQ(state_->textFont, GetCurrentObject(dc, OBJ_FONT));
+  ReleaseDC(page, dc);
+  workerDone = 1;
+  ASSERT_TRUE(LeavePage(kPageInstalling));
+}
+
 TEST_F(Installing, RepaintsEveryTickLeakNothing) {
   ScanInstallations();
   Open();
