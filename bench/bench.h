@@ -1,6 +1,5 @@
 #pragma once
-// The benchmark suite: one table of figures, run by one runner (bench/runner.cpp). A figure
-// times our side and a baseline that does the same platform work bare, alternately.
+// The benchmark suite: one table of figures, each ours against the same platform work bare.
 #include <windows.h>
 
 #include <cstdint>

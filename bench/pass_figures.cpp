@@ -1,5 +1,4 @@
-// The passes headless, run on the installer worker as the pages run them, and the replays of the
-// install log, each against the bare platform loop that does the same work.
+// The passes headless, as the pages run them, and the log's replays, each against its bare loop.
 #include <windows.h>
 
 #include "base/installer_state.h"
@@ -138,8 +137,7 @@ static std::string PerFile(const Scene& scene, const Result& result) {
                 Median(result.bare) / scene.files);
 }
 
-// The replacement keeps the old file whole until the new one is, so it makes a new file where an
-// overwrite opens the old one: what the platform charges for each, bare, 2,000 times.
+// A replacement makes a file where an overwrite opens one: the platform's price of each, bare.
 static std::string CreateAgainstTruncate(const Scene& scene) {
   std::string folder = scene.root + "\\platform", path = folder + "\\file";
   double spent[2] = {0, 0};

@@ -60,8 +60,7 @@ std::string HostName(const std::string& path, bool quoted) {
   return text;
 }
 
-// A command line of the host's shell run to its end: whether it answered 0. It lays out and removes
-// files in seconds where the platform takes minutes. Wine gives no handle to a host process.
+// A line of the host's shell run to its end (Wine gives no handle to wait on): whether it said 0.
 bool RunOnHost(const std::string& command) {
   std::string done = benchWork + ".done", name = HostName(done), code;
   std::string line = Format("/bin/sh -c \"%s >&2; echo $? >%s.tmp; mv %s.tmp %s\"", command.c_str(),
@@ -75,8 +74,7 @@ bool RunOnHost(const std::string& command) {
   return DeleteFileA(done.c_str()), code == "0\n";
 }
 
-// Deleting files here slows the files made in the next minutes (see the README, "Settling"), so a
-// run's files are emptied (their data never written), put aside, and deleted after the suite.
+// Emptied, put aside and deleted after the suite: deleting slows the next files made (README).
 bool Discard(const std::string& path) {
   static int discarded = 0;
   std::string n = HostName(path),
@@ -86,8 +84,7 @@ bool Discard(const std::string& path) {
                    " -type f -exec truncate -s 0 {} + && mv " + n + " " + aside + "; }");
 }
 
-// Under Wine a new name is searched for in the whole folder (without regard to case); through the
-// \\?\unix\ form of the folder it is taken as it stands (see the README).
+// Through the \\?\unix\ form of the folder, where Wine takes a new name as it stands (README).
 bool LayOutFiles(const std::string& folder, const char* prefix, int count, uint64_t bytes,
                  bool vary) {
   std::string fast = "\\\\?\\unix" + HostName(folder, false);
@@ -100,8 +97,7 @@ bool LayOutFiles(const std::string& folder, const char* prefix, int count, uint6
   return true;
 }
 
-// Before either side's clock starts (see the README): file cache as large as the run's writes used
-// a moment before.
+// Before either side's clock: file cache as large as the run's writes, used a moment before.
 static bool Settle(const Scene& scene) {
   std::string path = scene.root + "\\~settle.tmp";
   return WriteFileOfSize(path, scene.runBytes + (64 << 20), 0) && DeleteFileA(path.c_str());

@@ -9,6 +9,7 @@
 #include "app/start_up.h"
 #include "base/installer_state.h"
 #include "base/text.h"
+#include "base/texts.h"
 #include "bench/baselines/bare_passes.h"
 #include "bench/bench.h"
 #include "engine/worker.h"
@@ -29,8 +30,7 @@ static bool ProgramSetUp(Scene& scene) {
          CopyTo(ModuleFolder() + "\\minimal_window.exe", scene.medium + "\\minimal_window.exe");
 }
 
-// Milliseconds from CreateProcess until seen(process id) holds (polled, Sleep(1) between polls) or
-// without seen until it exits (its exit code in *code); -1 when neither came. The process is ended.
+// Ms from the start until seen(id) holds, or without seen until exit (*code); -1 if neither. Ended.
 static double TimeProcess(const std::string& exe, const char* arguments,
                           const std::function<bool(DWORD)>& seen, DWORD* code = nullptr) {
   PROCESS_INFORMATION process;
@@ -48,8 +48,7 @@ static double TimeProcess(const std::string& exe, const char* arguments,
   return elapsed;
 }
 
-// Whether a window of that class (its child of pageClass, if given) of the process is visible and
-// painted: its update region is empty, which only a finished WM_PAINT makes so.
+// Whether the process's window of that class (or its pageClass child) is visible and painted.
 static bool Painted(DWORD processId, const char* topClass, const char* pageClass) {
   HWND top = FindWindowA(topClass, nullptr), window = nullptr;
   DWORD owner = 0;
@@ -84,8 +83,7 @@ static double SilentStartOurs(Scene& scene) {
                      [&](DWORD) { return !ListNames(scene.destinations[0]).empty(); });
 }
 
-// A bare window's start, then a bare counting loop over the same files (nothing may be copied
-// before the counting pass has been done and the space checked).
+// A bare window's start, then a bare counting loop (nothing is copied before the space check).
 static double SilentStartBare(Scene& scene) {
   double window = StartBare(scene), listing = BareCount(scene, false);
   scene.bareExtra.push_back(listing);
@@ -158,19 +156,28 @@ static double UiShareOurs(Scene&) {
   return TimeWizardPass(nullptr, &share) < 0 ? -1 : share;
 }
 
-// The platform's repaint cycle: a window whose 10 ms timer invalidates the band, its paint empty.
-static LRESULT CALLBACK RepaintFloorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  RECT band = {0, 62, 500, 220};
-  PAINTSTRUCT paint;
-  if (message == WM_TIMER) return InvalidateRect(window, &band, FALSE), 0;
-  if (message != WM_PAINT) return DefWindowProcA(window, message, wParam, lParam);
-  return BeginPaint(window, &paint), EndPaint(window, &paint), 0;
+// The page's two lines drawn bare through the window's DC at a 10 ms timer, each over its fill.
+static LRESULT CALLBACK BareTickProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_TIMER) return DefWindowProcA(window, message, wParam, lParam);
+  const int item = itemCount.load(), count = std::max(installerState->fileCount, 1);
+  char text[2][kStatusTextSize];
+  CopyStatusText(text[0], sizeof text[0]);
+  snprintf(text[1], sizeof text[1], kTextCounterLine, item, count, 100 * item / count);
+  RECT lines[] = {{80, 100, 500, 130}, {80, 160, 500, 180}};
+  HDC dc = GetDC(window);
+  HGDIOBJ font = SelectObject(dc, installerState->textFont);
+  SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+  for (int k = 0; k < 2; ++k)
+    ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &lines[k], "", 0, nullptr),
+        DrawTextA(dc, text[k], -1, &lines[k], DT_NOPREFIX);
+  SelectObject(dc, font);
+  return ReleaseDC(window, dc), 0;
 }
 
-// The UI thread's share while that cycle runs beside the pass headless.
+// The UI thread's share while those lines are drawn beside the pass headless.
 static double UiShareBare(Scene&) {
-  RegisterTestClass("benchRepaintFloor", RepaintFloorProc);
-  HWND window = CreateWindowExA(0, "benchRepaintFloor", "", WS_CHILD | WS_VISIBLE, 0, 0, 500, 300,
+  RegisterTestClass("benchBareTick", BareTickProc);
+  HWND window = CreateWindowExA(0, "benchBareTick", "", WS_CHILD | WS_VISIBLE, 0, 0, 500, 300,
                                 installerWindow, nullptr, GetModuleHandleA(nullptr), nullptr);
   if (!window || !SetTimer(window, 1, 10, nullptr) || !StartCopyingPass()) return -1;
   double cpu = ThreadCpuMs(), start = NowMs();
@@ -259,7 +266,7 @@ const Figure kWindowFigures[] = {
      SilentStartNote, 4},
     {"wizard", "wizard's copying pass, 2,000 files of 64 KiB, against the same pass headless",
      Goal::kRatio, 1.05, WizardSetUp, WizardReset, WizardOurs, WizardBare, nullptr, 12},
-    {"ui-cpu", "UI thread's share of a core in the wizard's pass (baseline: a bare 10 ms repaint)",
+    {"ui-cpu", "UI thread's share of a core in the wizard's pass (baseline: its lines drawn bare)",
      Goal::kOurs, 5, WizardSetUp, WizardReset, UiShareOurs, UiShareBare, nullptr, 4, "%"},
     {"objects", "GDI objects in the wizard's pass: 100,000 files against five of 1,000",
      Goal::kNoGrowth, 0, ScaleSetUp, ObjectsReset, ObjectsOurs, ObjectsBare, ObjectsNote, 1, ""},
