@@ -217,7 +217,7 @@ static double ObjectsPass(Scene& scene, std::vector<double>& users) {
   return ok ? (users.push_back(user), double(gdi)) : -1;
 }
 static double ObjectsOurs(Scene& scene) { return ObjectsPass(scene, scene.oursExtra); }
-// Wine's caches leave the same 1,000-file pass at 152 to 155 objects: the most of five spans that.
+// Wine's caches leave the same 1,000-file pass at 152 to 157 objects: the most of five spans that.
 static std::vector<double> smallPeaks;
 static double ObjectsBare(Scene& scene) {
   for (int pass = 0; pass < 5; ++pass) {
