@@ -114,6 +114,15 @@ class Installing : public Wizard {
     Source("styles_home", {{"h.fvh", "home!"}});
     ScanInstallations();
   }
+  // The installing page with nothing eligible: the pass has ended, and the page
+  // stays until messages are pumped. Whether the worker ended.
+  bool AfterAPassOfNothing() {
+    ScanInstallations();
+    Open();
+    ShowPage(kPageInstalling);
+    for (int i = 0; i < 6000 && InstallerWorkerRunning(); ++i) Sleep(10);
+    return !InstallerWorkerRunning();
+  }
   // The wizard from the space check page on to the installing page.
   void ToInstallingPage() {
     Open();
@@ -219,11 +228,7 @@ TEST_F(Installing, PaintsStatusCounterBarAndNote) {
 // drawn over the band straight on the window: what the tick draws replaces it,
 // and must be what changed only, as a whole repaint draws it.
 TEST_F(Installing, TickRepaintsOnlyWhatChangedAsAWholeRepaintWould) {
-  ScanInstallations();
-  Open();
-  ShowPage(kPageInstalling);
-  for (int i = 0; i < 6000 && InstallerWorkerRunning(); ++i) Sleep(10);
-  ASSERT_FALSE(InstallerWorkerRunning());
+  ASSERT_TRUE(AfterAPassOfNothing());
   HWND page = CurrentPage();
   const LONG r = PageSize().cx;
   const RECT band = {0, 62, r, 220};
@@ -276,11 +281,7 @@ TEST_F(Installing, TickRepaintsOnlyWhatChangedAsAWholeRepaintWould) {
 // The page's own DC keeps the text font from tick to tick; fonts made again at
 // another DPI must still free the old ones, and the next tick draws with the new.
 TEST_F(Installing, DpiChangeDuringThePassFreesTheFontsTheTicksUsed) {
-  ScanInstallations();
-  Open();
-  ShowPage(kPageInstalling);
-  for (int i = 0; i < 6000 && InstallerWorkerRunning(); ++i) Sleep(10);
-  ASSERT_FALSE(InstallerWorkerRunning());
+  ASSERT_TRUE(AfterAPassOfNothing());
   HWND page = CurrentPage();
   workerDone = 0;
   state_->fileCount = 8;
