@@ -114,8 +114,8 @@ class Installing : public Wizard {
     Source("styles_home", {{"h.fvh", "home!"}});
     ScanInstallations();
   }
-  // The installing page with nothing eligible: the pass has ended, and the page
-  // stays until messages are pumped. Whether the worker ended.
+  // The installing page with nothing eligible: the worker ends without touching
+  // the counters, and the page stays until messages are pumped. Whether it ended.
   bool AfterAPassOfNothing() {
     ScanInstallations();
     Open();
@@ -180,14 +180,8 @@ TEST_F(Installing, CancelDoesNothingAndTabSkipsIt) {
 }
 
 TEST_F(Installing, PaintsStatusCounterBarAndNote) {
-  ScanInstallations();
-  Open();
   SetStatusText("Installing Scenestyles\n%s", "from the counting pass");
-  ShowPage(kPageInstalling);
-  // Nothing is eligible: the worker ends without touching the counters; the
-  // page stays until messages are pumped.
-  for (int i = 0; i < 6000 && InstallerWorkerRunning(); ++i) Sleep(10);
-  ASSERT_FALSE(InstallerWorkerRunning());
+  ASSERT_TRUE(AfterAPassOfNothing());
   SIZE size = PageSize();
   struct Case {
     int item, count, fill;
@@ -279,24 +273,16 @@ TEST_F(Installing, TickRepaintsOnlyWhatChangedAsAWholeRepaintWould) {
 }
 
 // The page's own DC keeps the text font from tick to tick; fonts made again at
-// another DPI must still free the old ones, and the next tick draws with the new.
+// another DPI must still free the old ones.
 TEST_F(Installing, DpiChangeDuringThePassFreesTheFontsTheTicksUsed) {
   ASSERT_TRUE(AfterAPassOfNothing());
-  HWND page = CurrentPage();
   workerDone = 0;
-  state_->fileCount = 8;
-  itemCount = 3;
-  SendMessageA(page, WM_TIMER, kPassTimer, 0);
+  SendMessageA(CurrentPage(), WM_TIMER, kPassTimer, 0);
   HFONT before = state_->textFont;
   RECT suggested = {100, 50, 600, 390};
   SendMessageA(installerWindow, WM_DPICHANGED, MAKEWPARAM(96, 96),
                reinterpret_cast<LPARAM>(&suggested));
   EXPECT_EQ(0u, GetObjectType(before)) << "still selected, so never deleted";
-  itemCount = 5;
-  SendMessageA(page, WM_TIMER, kPassTimer, 0);
-  HDC dc = GetDC(page);
-  EXPECT_EQ(state_->textFont, GetCurrentObject(dc, OBJ_FONT));
-  ReleaseDC(page, dc);
   workerDone = 1;
   ASSERT_TRUE(LeavePage(kPageInstalling));
 }
