@@ -113,8 +113,7 @@ static bool CopyLargeSetUp(Scene& scene) { return CopyScene(scene, 1, 4, 256ull 
 static bool CopyAtScaleSetUp(Scene& scene) { return CopyScene(scene, 1, 20000, 64 << 10, 1); }
 static bool CopyToManySetUp(Scene& s) { return CopyScene(s, 1, 1000, 200, kInstallationTableSize); }
 
-// The old files, from the set-up's before each run and not flushed (the disk trims what is freed):
-// links where both sides replace, so that neither frees inodes or blocks (README, "Settling").
+// The old files from the set-up's, not flushed; linked where both sides replace ("Settling").
 static bool ExistingSetUp(Scene& s) {
   std::string old = s.root + "\\old";
   return CopySmallSetUp(s) &&
@@ -187,6 +186,9 @@ static void DiagnoseReplace(Scene& scene) {
 // Files of 512 bytes in folders of 1,000, all named by the log, under the destination.
 static constexpr int kLoggedPerFolder = 1000;
 
+// Laid out once in the suite, for every figure whose log names as many files.
+static std::string Kept(const Scene& s) { return Format("%s\\log%d", benchWork.c_str(), s.files); }
+
 static bool LogScene(Scene& scene, int files) {
   BenchState().UseMedium(scene.medium);
   std::string installed = scene.root + "\\installed";
@@ -200,15 +202,16 @@ static bool LogScene(Scene& scene, int files) {
   }
   scene.files = files;
   scene.runBytes = static_cast<uint64_t>(files) * 512;
+  if (GetFileAttributesA(Kept(scene).c_str()) != INVALID_FILE_ATTRIBUTES) return true;
   bool ok = MakeFolder(installed);
   for (const std::string& folder : scene.destinations)
     ok = ok && LayOutFiles(folder, "style", kLoggedPerFolder, 512, false);
-  return ok && RunOnHost("mv " + HostName(installed) + " " + HostName(scene.root + "\\template"));
+  return ok && RunOnHost("mv " + HostName(installed) + " " + HostName(Kept(scene)));
 }
 
 // The set-up's files linked back under their names before every run (see the README, "Settling").
 static bool LogReset(Scene& scene, bool) {
-  return RunOnHost("cp -al -T " + HostName(scene.root + "\\template") + " " +
+  return RunOnHost("cp -al -T " + HostName(Kept(scene)) + " " +
                    HostName(installerState->destinationFolder)) &&
          WriteBytes(scene.log, scene.logBytes);
 }
@@ -256,7 +259,7 @@ const Figure kPassFigures[] = {
     {"copy-large", "copying pass, 4 files of 256 MiB", Goal::kRatio, 1.05, CopyLargeSetUp,
      CopyReset, CopyOurs, CopyBare, nullptr, 16},
     {"copy-20k", "copying pass, 20,000 files of 64 KiB into one folder", Goal::kRatio, 1.05,
-     CopyAtScaleSetUp, CopyReset, CopyOurs, CopyBare, AtScaleNote, 1, "ms", "copy-small"},
+     CopyAtScaleSetUp, CopyReset, CopyOurs, CopyBare, AtScaleNote, 2, "ms", "copy-small"},
     {"copy-128", "copying pass, 1,000 files into each of 128 installations", Goal::kRatio, 1.10,
      CopyToManySetUp, CopyReset, CopyOurs, CopyBare, PerFile, 1},
     {"copy-existing", "copying onto 2,000 existing files, against the same replacement bare",

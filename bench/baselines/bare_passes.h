@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-// Lists folder\*.* and asks the size of every entry whose name does not begin with "."
-// (GetFileAttributesExA); the number sized, their sizes added to *bytes.
+// Lists folder\*.*, sizing each entry not beginning with "." by name: how many, sizes to *bytes.
 int BareSizedListing(const char* folder, uint64_t* bytes);
 
 enum class BareCopy {

@@ -1,5 +1,4 @@
-// The start-up baseline: setup.exe's manifest and libraries, then a window painted once, open until
-// it is closed.
+// The start-up baseline: setup.exe's manifest and libraries, then a window painted once until closed.
 #include <windows.h>
 // After windows.h, which it needs.
 #include <commctrl.h>
