@@ -183,7 +183,7 @@ static void DiagnoseReplace(Scene& scene) {
   Say("  RemovePartFolder: %.2f ms", TimeIt([&] { return RemovePartFolder(to.c_str()), true; }));
 }
 
-// Files of 512 bytes in folders of 1,000, all named by the log, under the destination.
+// Files of 512 bytes in folders of 1,000, all named by the log, on the disk before the first run.
 static constexpr int kLoggedPerFolder = 1000;
 
 // Laid out once in the suite, for every figure whose log names as many files.
@@ -206,7 +206,7 @@ static bool LogScene(Scene& scene, int files) {
   bool ok = MakeFolder(installed);
   for (const std::string& folder : scene.destinations)
     ok = ok && LayOutFiles(folder, "style", kLoggedPerFolder, 512, false);
-  return ok && RunOnHost("mv " + HostName(installed) + " " + HostName(Kept(scene)));
+  return ok && RunOnHost("mv " + HostName(installed) + " " + HostName(Kept(scene)) + " && sync");
 }
 
 // The set-up's files linked back under their names before every run (see the README, "Settling").
