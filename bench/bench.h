@@ -67,7 +67,7 @@ double TimeIt(Work work) {
 
 // Files of `bytes` (plus up to 999 when vary) named prefix00000.fvh on, made the cheapest way.
 bool LayOutFiles(const std::string& in, const char* prefix, int count, uint64_t bytes, bool vary);
-std::string HostName(const std::string& path);  // under Wine: for RunOnHost
+std::string HostName(const std::string& path, bool quoted = true);  // under Wine: for RunOnHost
 bool RunOnHost(const std::string& command);  // a line of the host's shell: whether it answered 0
 bool Discard(const std::string& path);       // out of the way, emptied; deleted after the suite
 

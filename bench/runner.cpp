@@ -45,8 +45,8 @@ const Result* FindResult(const char* key) {
   return nullptr;
 }
 
-// A path's name on the host (the suite runs under Wine), quoted for the host's shell.
-std::string HostName(const std::string& path) {
+// A path's name on the host (the suite runs under Wine), quoted for the host's shell if quoted.
+std::string HostName(const std::string& path, bool quoted) {
   using UnixName = char*(CDECL*)(LPCWSTR);
   static auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
       GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
@@ -54,7 +54,7 @@ std::string HostName(const std::string& path) {
   char* name = unixName && MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH)
                    ? unixName(wide)
                    : nullptr;
-  std::string text = name ? Format("'%s'", name) : "";
+  std::string text = name ? Format(quoted ? "'%s'" : "%s", name) : "";
   if (name) HeapFree(GetProcessHeap(), 0, name);
   return text;
 }
@@ -83,19 +83,17 @@ bool Discard(const std::string& path) {
                    " -type f -exec truncate -s 0 {} + && mv " + n + " " + aside + "; }");
 }
 
-// By the host's perl, byte for byte as WriteFileOfSize would, from its bytes (seed 0) made here.
-static constexpr char kLayOut[] =
-    "open M,shift;read M,$m,1<<20;($p,$n,$b,$v)=@ARGV;for$i(0..$n-1){$c=pack(q(V),$i)."
-    "substr($m,4);open F,q(>),sprintf($p,$i)or exit 1;for($s=$v?$b+$i*37%1000:$b;$s>0;"
-    "$s-=1<<20){print F substr($c,0,$s)}close F or exit 1}";
+// Through the \\?\unix\ form of the folder, where Wine takes a new name as it stands (README).
 bool LayOutFiles(const std::string& folder, const char* prefix, int count, uint64_t bytes,
                  bool vary) {
-  std::string model = folder + "\\~model", names = folder + "\\" + prefix + "%05d.fvh";
-  return MakeFolder(folder) &&
-         WriteFileOfSize(model, std::min<uint64_t>(bytes + 999, 1 << 20), 0) &&
-         RunOnHost(Format("perl -e '%s' %s %s %d %llu %d", kLayOut, HostName(model).c_str(),
-                          HostName(names).c_str(), count, (unsigned long long)bytes, vary)) &&
-         DeleteFileA(model.c_str());
+  std::string fast = "\\\\?\\unix" + HostName(folder, false);
+  std::replace(fast.begin(), fast.end(), '/', '\\');
+  if (!MakeFolder(folder)) return false;
+  for (int i = 0; i < count; ++i)
+    if (!WriteFileOfSize(Format("%s\\%s%05d.fvh", fast.c_str(), prefix, i),
+                         vary ? bytes + (i * 37) % 1000 : bytes, i))
+      return false;
+  return true;
 }
 
 // Before either side's clock: file cache as large as the run's writes, used a moment before.
