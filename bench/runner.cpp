@@ -73,14 +73,14 @@ bool RunOnHost(const std::string& command) {
   return DeleteFileA(done.c_str()), code == "0\n";
 }
 
-// Emptied, put aside and deleted after the suite: deleting slows the next files made (README).
+// Emptied (but for files also linked elsewhere), put aside and deleted after the suite (README).
 bool Discard(const std::string& path) {
   static int discarded = 0;
   std::string n = HostName(path),
               aside = HostName(Format("%s\\~%d", benchWork.c_str(), ++discarded));
   if (n.empty()) return GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
   return RunOnHost("[ ! -e " + n + " ] || { find " + n +
-                   " -type f -exec truncate -s 0 {} + && mv " + n + " " + aside + "; }");
+                   " -type f -links 1 -exec truncate -s 0 {} + && mv " + n + " " + aside + "; }");
 }
 
 // Through the \\?\unix\ form of the folder, where Wine takes a new name as it stands (README).
