@@ -7,6 +7,8 @@
 
 // How much of the log's end is read at a time while looking for its last line end.
 static constexpr DWORD kTailChunk = 4096;
+// How much of the log is read at a time when its lines are replayed.
+static constexpr size_t kReadChunk = 16384;
 
 bool InstallLogPath(char* path, size_t size) {
   return TextFormat(path, size, "%s\\install.log", installerState->sourceFolder);
@@ -69,28 +71,34 @@ int ReadLogLines(const char* path, void (*visit)(const char* line, void* context
                  void* context) {
   FILE* log = fopen(path, "rb");
   if (!log) return 0;
+  // A chunk at a time: the runtime's getc takes its stream lock for every byte,
+  // which cost a tenth of a second over a log of 100,000 records.
+  char chunk[kReadChunk];
   char line[kNameSize];
   size_t length = 0;
   bool holdsNul = false;
-  int c;
-  while ((c = getc(log)) != EOF) {
-    if (c == '\r') {
-      int next = getc(log);
-      if (next == '\n')
-        c = '\n';
-      else if (next != EOF)
-        ungetc(next, log);
-    }
-    if (c == '\n') {
-      line[length] = '\0';
-      if (!holdsNul) visit(line, context);
-      length = 0;
-      holdsNul = false;
-      continue;
-    }
+  bool afterCr = false;  // a CR whose meaning the next byte decides
+  auto keep = [&](char c) {
     if (length < sizeof line - 1) {  // the rest of an over-long line is dropped
       if (c == '\0') holdsNul = true;
-      line[length++] = static_cast<char>(c);
+      line[length++] = c;
+    }
+  };
+  size_t got;
+  while ((got = fread(chunk, 1, sizeof chunk, log)) > 0) {
+    for (size_t i = 0; i < got; ++i) {
+      char c = chunk[i];
+      if (afterCr && c != '\n') keep('\r');  // a lone CR is text
+      afterCr = c == '\r';
+      if (afterCr) continue;
+      if (c == '\n') {
+        line[length] = '\0';
+        if (!holdsNul) visit(line, context);
+        length = 0;
+        holdsNul = false;
+        continue;
+      }
+      keep(c);
     }
   }
   fclose(log);

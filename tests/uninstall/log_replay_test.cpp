@@ -88,6 +88,15 @@ TEST_F(LogReplay, LineEnds) {
   EXPECT_TRUE(FileExists(twoCr));
 }
 
+// Wherever the reader's buffer ends, a CR LF split by it still ends its line.
+TEST_F(LogReplay, LineEndSplitByTheReadBuffer) {
+  for (size_t boundary : {4096, 8192, 16384, 32768, 65536}) {
+    std::string record = "*" + File("split.zts");
+    Replay(std::string(boundary - 2 - record.size(), 'p') + "\n" + record + "\r\n");
+    EXPECT_FALSE(FileExists(folder_ / "split.zts")) << "CR at byte " << boundary - 1;
+  }
+}
+
 TEST_F(LogReplay, EmptyAndMissingLogs) {
   std::string kept = File("kept.zts");
   Replay("");
