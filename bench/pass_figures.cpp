@@ -58,7 +58,7 @@ bool CopyScene(Scene& scene, int folders, int perFolder, uint64_t bytes, int hos
   }
   scene.files = folders * perFolder * hosts;
   scene.hosts = hosts;
-  scene.runBytes = static_cast<uint64_t>(scene.files) * bytes;
+  scene.runBytes = static_cast<uint64_t>(scene.files) * ((bytes + 4095) & ~4095ull);  // whole pages
   scene.bareDestination = scene.root + "\\hosts\\bare";
   return RegisterHosts(scene, hosts) && RunOnHost("sync");  // the sources on the disk
 }
@@ -272,10 +272,10 @@ const Figure kPassFigures[] = {
     {"rollback-plain", "rollback, log of 10,000 files, against DeleteFileA alone", Goal::kRatio,
      1.40, LogSetUp, LogReset, RollbackOurs, PlainDeleteBare, PerFile, 4},
     {"rollback-100k", "rollback, log of 100,000 files", Goal::kRatio, 1.10, LogAtScaleSetUp,
-     LogReset, RollbackOurs, DeleteBare, PerFile, 1},
+     LogReset, RollbackOurs, DeleteBare, PerFile, 2},
     {"uninstall", "uninstall run, log of 10,000 files", Goal::kRatio, 1.10, LogSetUp, LogReset,
      UninstallOurs, DeleteBare, PerFile, 12},
     {"uninstall-100k", "uninstall run, log of 100,000 files", Goal::kRatio, 1.10, LogAtScaleSetUp,
-     LogReset, UninstallOurs, DeleteBare, PerFile, 1},
+     LogReset, UninstallOurs, DeleteBare, PerFile, 2},
 };
 const size_t kPassFigureCount = sizeof kPassFigures / sizeof kPassFigures[0];
