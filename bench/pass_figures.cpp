@@ -272,10 +272,10 @@ const Figure kPassFigures[] = {
     {"rollback-plain", "rollback, log of 10,000 files, against DeleteFileA alone", Goal::kRatio,
      1.40, LogSetUp, LogReset, RollbackOurs, PlainDeleteBare, PerFile, 4},
     {"rollback-100k", "rollback, log of 100,000 files", Goal::kRatio, 1.10, LogAtScaleSetUp,
-     LogReset, RollbackOurs, DeleteBare, PerFile, 2},
+     LogReset, RollbackOurs, DeleteBare, PerFile, 2, "ms", nullptr, nullptr, true},
     {"uninstall", "uninstall run, log of 10,000 files", Goal::kRatio, 1.10, LogSetUp, LogReset,
      UninstallOurs, DeleteBare, PerFile, 12},
     {"uninstall-100k", "uninstall run, log of 100,000 files", Goal::kRatio, 1.10, LogAtScaleSetUp,
-     LogReset, UninstallOurs, DeleteBare, PerFile, 2},
+     LogReset, UninstallOurs, DeleteBare, PerFile, 2, "ms", nullptr, nullptr, true},
 };
 const size_t kPassFigureCount = sizeof kPassFigures / sizeof kPassFigures[0];

@@ -149,6 +149,7 @@ static void RunFigure(const Figure& figure, bool diagnose) {
   scene.log = scene.medium + "\\install.log";
   Result result = {&figure};
   bool ok = MakeFolder(scene.root) && MakeFolder(scene.medium) && figure.setUp(scene);
+  if (ok && figure.warmUp) ok = RunSide(figure, scene, true) >= 0;
   // Pairs alternating who goes first; each two give one ratio (README).
   for (int i = 0; ok && i < figure.pairs; ++i) {
     double first = RunSide(figure, scene, i % 2 == 0);
