@@ -142,7 +142,7 @@ static bool Met(const Figure& figure, const Result& result, const Scene& scene) 
 static void Emit(const std::string& line) { printf("%s\n", line.c_str()), fflush(stdout); }
 
 static void RunFigure(const Figure& figure, bool diagnose) {
-  Say("%s: setting up (%d pairs%s)", figure.key, figure.pairs, figure.warmUp ? ", warm-up" : "");
+  Say("%s: setting up, pairs: %d%s", figure.key, figure.pairs, figure.warmUp ? ", warm-up" : "");
   double began = NowMs();
   Scene scene;
   scene.root = benchWork + "\\" + figure.key, scene.medium = scene.root + "\\medium";
