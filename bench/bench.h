@@ -18,6 +18,7 @@ struct Scene {
   std::string logBytes;
   int files = 0;          // files one run handles
   int hosts = 0;          // installations registered for our side
+  int half = 0;           // 1 or 2: a one-pair ratio's baseline in halves, around ours (README)
   uint64_t runBytes = 0;  // bytes one run writes: the file cache warmed before it
   std::vector<double> oursExtra, bareExtra;  // per run, for the note
 };

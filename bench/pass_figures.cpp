@@ -1,6 +1,8 @@
 // The passes headless, as the pages run them, and the log's replays, each against its bare loop.
 #include <windows.h>
 
+#include <algorithm>
+
 #include "base/installer_state.h"
 #include "base/text.h"
 #include "bench/baselines/bare_passes.h"
@@ -92,11 +94,11 @@ static double CopyOurs(Scene& scene) {
 static double CopyAll(Scene& scene, BareCopy how) {
   return TimeIt([&] {
     int copied = 0;
-    for (int host = 0; host < scene.hosts; ++host)
+    for (int host = scene.half == 2; host < scene.hosts; host += scene.half ? 2 : 1)
       for (const std::string& source : scene.sources)
         copied += BareCopyLoop(
             source.c_str(), Format("%s\\%03d", scene.bareDestination.c_str(), host).c_str(), how);
-    return copied == scene.files;
+    return copied == scene.files / (scene.half ? 2 : 1);
   });
 }
 
@@ -189,7 +191,8 @@ static constexpr int kLoggedPerFolder = 1000;
 // Laid out once in the suite, for every figure whose log names as many files.
 static std::string Kept(const Scene& s) { return Format("%s\\log%d", benchWork.c_str(), s.files); }
 
-static bool LogScene(Scene& scene, int files) {
+template <int files>
+static bool LogSetUp(Scene& scene) {
   BenchState().UseMedium(scene.medium);
   std::string installed = scene.root + "\\installed";
   TextCopy(installerState->destinationFolder, installed.c_str());
@@ -217,15 +220,13 @@ static bool LogReset(Scene& scene, bool) {
 }
 
 static bool AllGone(const Scene& scene) {
-  for (const std::string& folder : scene.destinations)
-    if (!ListNames(folder).empty()) return false;
-  return true;
+  auto empty = [](const std::string& folder) { return ListNames(folder).empty(); };
+  return std::all_of(scene.destinations.begin(), scene.destinations.end(), empty);
 }
 
 // With the log open as the worker leaves it when a copy fails.
 static double RollbackOurs(Scene& scene) {
-  ResetWorkerGlobals();
-  installLogFile = OpenInstallLog(scene.log.c_str());
+  ResetWorkerGlobals(), installLogFile = OpenInstallLog(scene.log.c_str());
   double ms = TimeIt([] { return installLogFile && UnwindInstaller("%s", "benchmark") == 1; });
   bool ended = installFailed.load() && workerDone.load(std::memory_order_acquire);
   ResetWorkerGlobals();
@@ -238,16 +239,11 @@ static double UninstallOurs(Scene& scene) {
   return AllGone(scene) ? ms : -1;
 }
 
-// What the replays do for each record: ask what it is, then delete it.
+// What the replays do for each record: (with askFirst, ask what it is, then) delete it.
+template <bool askFirst>
 static double DeleteBare(Scene& scene) {
-  return TimeIt([&] { return BareDeleteLoop(scene.paths, true) == scene.files; });
+  return TimeIt([&] { return BareDeleteLoop(scene.paths, askFirst) == scene.files; });
 }
-static double PlainDeleteBare(Scene& scene) {
-  return TimeIt([&] { return BareDeleteLoop(scene.paths, false) == scene.files; });
-}
-
-static bool LogSetUp(Scene& scene) { return LogScene(scene, 10000); }
-static bool LogAtScaleSetUp(Scene& scene) { return LogScene(scene, 100000); }
 
 const Figure kPassFigures[] = {
     {"count", "counting pass, 10,000 files", Goal::kRatio, 1.10, CountSetUp, ClearDestinations,
@@ -267,15 +263,15 @@ const Figure kPassFigures[] = {
      nullptr, DiagnoseReplace},
     {"copy-overwrite", "copying onto 2,000 existing files, against a bare CopyFileA overwrite",
      Goal::kRatio, 1.25, ExistingSetUp, ReplaceReset, CopyOurs, OverwriteBare, ReplaceNote, 4},
-    {"rollback", "rollback, log of 10,000 files", Goal::kRatio, 1.10, LogSetUp, LogReset,
-     RollbackOurs, DeleteBare, PerFile, 12},
+    {"rollback", "rollback, log of 10,000 files", Goal::kRatio, 1.10, LogSetUp<10000>, LogReset,
+     RollbackOurs, DeleteBare<true>, PerFile, 12},
     {"rollback-plain", "rollback, log of 10,000 files, against DeleteFileA alone", Goal::kRatio,
-     1.40, LogSetUp, LogReset, RollbackOurs, PlainDeleteBare, PerFile, 4},
-    {"rollback-100k", "rollback, log of 100,000 files", Goal::kRatio, 1.10, LogAtScaleSetUp,
-     LogReset, RollbackOurs, DeleteBare, PerFile, 2, "ms", nullptr, nullptr, true},
-    {"uninstall", "uninstall run, log of 10,000 files", Goal::kRatio, 1.10, LogSetUp, LogReset,
-     UninstallOurs, DeleteBare, PerFile, 12},
-    {"uninstall-100k", "uninstall run, log of 100,000 files", Goal::kRatio, 1.10, LogAtScaleSetUp,
-     LogReset, UninstallOurs, DeleteBare, PerFile, 2, "ms", nullptr, nullptr, true},
+     1.40, LogSetUp<10000>, LogReset, RollbackOurs, DeleteBare<false>, PerFile, 4},
+    {"rollback-100k", "rollback, log of 100,000 files", Goal::kRatio, 1.10, LogSetUp<100000>,
+     LogReset, RollbackOurs, DeleteBare<true>, PerFile, 2, "ms", nullptr, nullptr, true},
+    {"uninstall", "uninstall run, log of 10,000 files", Goal::kRatio, 1.10, LogSetUp<10000>,
+     LogReset, UninstallOurs, DeleteBare<true>, PerFile, 12},
+    {"uninstall-100k", "uninstall run, log of 100,000 files", Goal::kRatio, 1.10, LogSetUp<100000>,
+     LogReset, UninstallOurs, DeleteBare<true>, PerFile, 2, "ms", nullptr, nullptr, true},
 };
 const size_t kPassFigureCount = sizeof kPassFigures / sizeof kPassFigures[0];

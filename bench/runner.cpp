@@ -102,7 +102,8 @@ static bool Settle(const Scene& scene) {
   return WriteFileOfSize(path, scene.runBytes + (64 << 20), 0) && DeleteFileA(path.c_str());
 }
 
-static double RunSide(const Figure& figure, Scene& scene, bool ours) {
+static double RunSide(const Figure& figure, Scene& scene, bool ours, int half = 0) {
+  scene.half = half;
   if ((!figure.reset || figure.reset(scene, ours)) && Settle(scene))
     return (ours ? figure.ours : figure.bare)(scene);
   return Say("  could not prepare the run"), -1;
@@ -149,14 +150,18 @@ static void RunFigure(const Figure& figure, bool diagnose) {
   scene.log = scene.medium + "\\install.log";
   Result result = {&figure};
   bool ok = MakeFolder(scene.root) && MakeFolder(scene.medium) && figure.setUp(scene);
-  if (ok && figure.warmUp) ok = RunSide(figure, scene, true) >= 0;
-  // Pairs alternating who goes first; each two give one ratio (README).
+  // Any untimed run (of a half, with halves), then pairs alternating who goes first (README).
+  bool halves = figure.pairs == 1 && figure.goal == Goal::kRatio;
+  if (ok && (figure.warmUp || halves)) ok = RunSide(figure, scene, !halves, halves) >= 0;
   for (int i = 0; ok && i < figure.pairs; ++i) {
-    double first = RunSide(figure, scene, i % 2 == 0);
-    double second = first >= 0 ? RunSide(figure, scene, i % 2 != 0) : -1;
-    double ours = i % 2 == 0 ? first : second, bare = i % 2 == 0 ? second : first;
-    ok = ours >= 0 && bare >= 0;
-    Say("  pair %d: ours %.2f, baseline %.2f %s", i + 1, ours, bare, figure.unit);
+    bool oursFirst = i % 2 == 0 && !halves;  // halves: the baseline's before and after ours
+    double first = RunSide(figure, scene, oursFirst, halves);
+    double second = first >= 0 ? RunSide(figure, scene, !oursFirst) : -1;
+    double rest = halves && second >= 0 ? RunSide(figure, scene, false, 2) : 0;
+    double ours = oursFirst ? first : second, bare = oursFirst ? second : first + rest;
+    ok = ours >= 0 && bare >= 0 && rest >= 0;
+    Say("  pair %d: ours %.2f, baseline %.2f %s%s", i + 1, ours, bare, figure.unit,
+        halves ? Format(" (%.2f of it before ours)", first).c_str() : "");
     result.ours.push_back(ours), result.bare.push_back(bare);
     double ratio = bare > 0 ? ours / bare : 0;
     if (i % 2) ratio = sqrt(ratio * result.ratios.back()), result.ratios.pop_back();

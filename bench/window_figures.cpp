@@ -249,10 +249,9 @@ static double MemorySide(Scene& scene) {
             run.Click(page, "I Agree") && (page = run.WaitPage("step6WindowClass", kTimeoutMs)) &&
             run.Click(page, "Install Now") && run.WaitPage("step8WindowClass", kTimeoutMs);
   PROCESS_MEMORY_COUNTERS counters = {sizeof counters};  // the peak private commit
-  ok = ok && GetProcessMemoryInfo(run.process(), &counters, sizeof counters);
-  return ok && ListNames(scene.destinations.back()).size() == 1000
-             ? counters.PeakPagefileUsage / 1024.0
-             : -1;
+  ok = ok && GetProcessMemoryInfo(run.process(), &counters, sizeof counters) &&
+       ListNames(scene.destinations.back()).size() == 1000;
+  return ok ? counters.PeakPagefileUsage / 1024.0 : -1;
 }
 
 const Figure kWindowFigures[] = {

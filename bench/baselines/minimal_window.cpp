@@ -28,8 +28,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                                       instance, nullptr)
                     : nullptr;
   if (!window) return 1;
-  ShowWindow(window, SW_SHOW);
-  UpdateWindow(window);
+  ShowWindow(window, SW_SHOW), UpdateWindow(window);
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) TranslateMessage(&msg), DispatchMessageA(&msg);
   return 0;
