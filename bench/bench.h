@@ -49,7 +49,6 @@ struct Figure {
   const char* unit = "ms";
   const char* within = nullptr;        // a figure whose ratio this one's stays within 0.10 of
   void (*diagnose)(Scene&) = nullptr;  // --diagnose: the product's steps timed one by one
-  bool warmUp = false;                 // one untimed run of ours before the pairs (README)
 };
 
 extern const Figure kPassFigures[], kWindowFigures[];  // the table

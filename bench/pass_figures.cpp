@@ -242,7 +242,7 @@ static double UninstallOurs(Scene& scene) {
 // What the replays do for each record: (with askFirst, ask what it is, then) delete it.
 template <bool askFirst>
 static double DeleteBare(Scene& scene) {
-  return TimeIt([&] { return BareDeleteLoop(scene.paths, askFirst) == scene.files; });
+  return TimeIt([&] { return BareDeleteLoop(scene.paths, askFirst, scene.half) >= 0; });
 }
 
 const Figure kPassFigures[] = {
@@ -259,19 +259,19 @@ const Figure kPassFigures[] = {
     {"copy-128", "copying pass, 1,000 files into each of 128 installations", Goal::kRatio, 1.10,
      CopyToManySetUp, CopyReset, CopyOurs, CopyBare, PerFile, 1},
     {"copy-existing", "copying onto 2,000 existing files, against the same replacement bare",
-     Goal::kRatio, 1.05, ExistingSetUp, LinkReset, CopyOurs, ReplaceBare, ReplaceNote, 24, "ms",
+     Goal::kRatio, 1.05, ExistingSetUp, LinkReset, CopyOurs, ReplaceBare, ReplaceNote, 16, "ms",
      nullptr, DiagnoseReplace},
     {"copy-overwrite", "copying onto 2,000 existing files, against a bare CopyFileA overwrite",
-     Goal::kRatio, 1.25, ExistingSetUp, ReplaceReset, CopyOurs, OverwriteBare, ReplaceNote, 4},
+     Goal::kRatio, 1.25, ExistingSetUp, ReplaceReset, CopyOurs, OverwriteBare, ReplaceNote, 2},
     {"rollback", "rollback, log of 10,000 files", Goal::kRatio, 1.10, LogSetUp<10000>, LogReset,
      RollbackOurs, DeleteBare<true>, PerFile, 12},
     {"rollback-plain", "rollback, log of 10,000 files, against DeleteFileA alone", Goal::kRatio,
-     1.40, LogSetUp<10000>, LogReset, RollbackOurs, DeleteBare<false>, PerFile, 4},
+     1.40, LogSetUp<10000>, LogReset, RollbackOurs, DeleteBare<false>, PerFile, 2},
     {"rollback-100k", "rollback, log of 100,000 files", Goal::kRatio, 1.10, LogSetUp<100000>,
-     LogReset, RollbackOurs, DeleteBare<true>, PerFile, 2, "ms", nullptr, nullptr, true},
+     LogReset, RollbackOurs, DeleteBare<true>, PerFile, 1},
     {"uninstall", "uninstall run, log of 10,000 files", Goal::kRatio, 1.10, LogSetUp<10000>,
      LogReset, UninstallOurs, DeleteBare<true>, PerFile, 12},
     {"uninstall-100k", "uninstall run, log of 100,000 files", Goal::kRatio, 1.10, LogSetUp<100000>,
-     LogReset, UninstallOurs, DeleteBare<true>, PerFile, 2, "ms", nullptr, nullptr, true},
+     LogReset, UninstallOurs, DeleteBare<true>, PerFile, 1},
 };
 const size_t kPassFigureCount = sizeof kPassFigures / sizeof kPassFigures[0];

@@ -143,16 +143,16 @@ static bool Met(const Figure& figure, const Result& result, const Scene& scene) 
 static void Emit(const std::string& line) { printf("%s\n", line.c_str()), fflush(stdout); }
 
 static void RunFigure(const Figure& figure, bool diagnose) {
-  Say("%s: setting up, pairs: %d%s", figure.key, figure.pairs, figure.warmUp ? ", warm-up" : "");
+  Say("%s: setting up, pairs: %d", figure.key, figure.pairs);
   double began = NowMs();
   Scene scene;
   scene.root = benchWork + "\\" + figure.key, scene.medium = scene.root + "\\medium";
   scene.log = scene.medium + "\\install.log";
   Result result = {&figure};
   bool ok = MakeFolder(scene.root) && MakeFolder(scene.medium) && figure.setUp(scene);
-  // Any untimed run (of a half, with halves), then pairs alternating who goes first (README).
+  // With halves an untimed half first, then pairs alternating who goes first (README).
   bool halves = figure.pairs == 1 && figure.goal == Goal::kRatio;
-  if (ok && (figure.warmUp || halves)) ok = RunSide(figure, scene, !halves, halves) >= 0;
+  if (ok && halves) ok = RunSide(figure, scene, false, 1) >= 0;
   for (int i = 0; ok && i < figure.pairs; ++i) {
     bool oursFirst = i % 2 == 0 && !halves;  // halves: the baseline's before and after ours
     double first = RunSide(figure, scene, oursFirst, halves);

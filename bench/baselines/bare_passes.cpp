@@ -78,10 +78,11 @@ int BareCopyLoop(const char* source, const char* destination, BareCopy how) {
   return count;
 }
 
-int BareDeleteLoop(const std::vector<std::string>& paths, bool askFirst) {
-  for (const std::string& path : paths) {
-    if (askFirst && (GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY)) return -1;
-    if (!DeleteFileA(path.c_str())) return -1;
+int BareDeleteLoop(const std::vector<std::string>& paths, bool askFirst, int half) {
+  int deleted = 0;
+  for (size_t i = half == 2; i < paths.size(); i += half ? 2 : 1, ++deleted) {
+    if (askFirst && (GetFileAttributesA(paths[i].c_str()) & FILE_ATTRIBUTE_DIRECTORY)) return -1;
+    if (!DeleteFileA(paths[i].c_str())) return -1;
   }
-  return static_cast<int>(paths.size());
+  return deleted;
 }

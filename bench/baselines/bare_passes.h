@@ -17,5 +17,5 @@ enum class BareCopy {
 // installed name (a last "fvh" as "zts"), as the passes name it: the number copied, or -1.
 int BareCopyLoop(const char* source, const char* destination, BareCopy how);
 
-// DeleteFileA on every path, with askFirst after asking its attributes; the number deleted, or -1.
-int BareDeleteLoop(const std::vector<std::string>& paths, bool askFirst);
+// DeleteFileA on each path (half 1 or 2: every other), askFirst after its attributes: how many, or -1.
+int BareDeleteLoop(const std::vector<std::string>& paths, bool askFirst, int half);
