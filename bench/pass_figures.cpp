@@ -266,7 +266,7 @@ const Figure kPassFigures[] = {
     {"rollback", "rollback, log of 10,000 files", Goal::kRatio, 1.10, LogSetUp<10000>, LogReset,
      RollbackOurs, DeleteBare<true>, PerFile, 12},
     {"rollback-plain", "rollback, log of 10,000 files, against DeleteFileA alone", Goal::kRatio,
-     1.40, LogSetUp<10000>, LogReset, RollbackOurs, DeleteBare<false>, PerFile, 2},
+     1.40, LogSetUp<10000>, LogReset, RollbackOurs, DeleteBare<false>, PerFile, 4},
     {"rollback-100k", "rollback, log of 100,000 files", Goal::kRatio, 1.10, LogSetUp<100000>,
      LogReset, RollbackOurs, DeleteBare<true>, PerFile, 1},
     {"uninstall", "uninstall run, log of 10,000 files", Goal::kRatio, 1.10, LogSetUp<10000>,
