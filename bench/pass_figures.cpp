@@ -259,7 +259,7 @@ const Figure kPassFigures[] = {
     {"copy-128", "copying pass, 1,000 files into each of 128 installations", Goal::kRatio, 1.10,
      CopyToManySetUp, CopyReset, CopyOurs, CopyBare, PerFile, 1},
     {"copy-existing", "copying onto 2,000 existing files, against the same replacement bare",
-     Goal::kRatio, 1.05, ExistingSetUp, LinkReset, CopyOurs, ReplaceBare, ReplaceNote, 16, "ms",
+     Goal::kRatio, 1.05, ExistingSetUp, LinkReset, CopyOurs, ReplaceBare, ReplaceNote, 24, "ms",
      nullptr, DiagnoseReplace},
     {"copy-overwrite", "copying onto 2,000 existing files, against a bare CopyFileA overwrite",
      Goal::kRatio, 1.25, ExistingSetUp, ReplaceReset, CopyOurs, OverwriteBare, ReplaceNote, 2},
