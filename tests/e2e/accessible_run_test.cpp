@@ -62,15 +62,19 @@ TEST_F(AccessibleRun, OleaccComesWithTheFirstClientAndAPassIsAnnouncedOnChangesO
                                        RecordEvent, GetProcessId(run.process()), 0,
                                        WINEVENT_OUTOFCONTEXT);
   ASSERT_TRUE(hook);
-  // Each page waited for with this thread's messages pumped: the events arrive through them.
-  for (const auto& [caption, nextClass] : {std::pair{"Next", "step2WindowClass"},
-                                           {"I Agree", "step6WindowClass"},
-                                           {"Install Now", "step8WindowClass"}}) {
+  // Each page waited for with this thread's messages pumped: the events arrive through them,
+  // late on a busy machine. The next click waits for the page's own events, as a page gone
+  // by the time they are read has no class left to read.
+  for (const auto& [caption, nextClass, focus] :
+       {std::tuple{"Next", "step2WindowClass", "I Agree"},
+        {"I Agree", "step6WindowClass", "Install Now"},
+        {"Install Now", "step8WindowClass", "Close"}}) {
     HWND next = nullptr;
     if (page && run.Click(page, caption))
       PumpUntil([&] {
         next = run.Window() ? FindWindowExA(run.Window(), nullptr, nextClass, nullptr) : nullptr;
-        return next && IsWindowVisible(next);
+        return next && Count(EVENT_OBJECT_SHOW, nextClass, OBJID_WINDOW, CHILDID_SELF) &&
+               Count(EVENT_OBJECT_FOCUS, "Button", OBJID_CLIENT, CHILDID_SELF, focus);
       }, 60000);
     page = next;
   }
