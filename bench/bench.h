@@ -44,7 +44,7 @@ struct Figure {
   bool (*reset)(Scene&, bool ours);  // untimed, before every run of either side (if any)
   double (*ours)(Scene&);            // one timed run in the unit; negative when it failed
   double (*bare)(Scene&);
-  std::string (*note)(const Scene&, const Result&) = nullptr;  // from what was measured
+  std::string (*note)(Scene&, const Result&) = nullptr;  // from what was measured (may run more)
   int pairs = 2;  // when even, each side goes first as often as the other
   const char* unit = "ms";
   const char* within = nullptr;        // a figure whose ratio this one's stays within 0.10 of
@@ -56,6 +56,7 @@ extern const size_t kPassFigureCount, kWindowFigureCount;
 extern std::string benchWork;  // the suite's scratch folder
 
 double NowMs();
+bool Settle(const Scene& scene);  // before either side's clock (README)
 void Say(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 double Median(std::vector<double> values);

@@ -133,36 +133,27 @@ static bool ReplaceReset(Scene& scene, bool ours) { return OldFiles(scene, ours,
 // The plain way: CopyFileA straight over each file.
 static double OverwriteBare(Scene& scene) { return CopyAll(scene, BareCopy::kOverwrite); }
 
-static std::string PerFile(const Scene& scene, const Result& result) {
+static std::string PerFile(Scene& scene, const Result& result) {
   return Format("ours %.3f ms per file, the baseline %.3f", Median(result.ours) / scene.files,
                 Median(result.bare) / scene.files);
 }
 
-// A replacement makes a file where an overwrite opens one: the platform's price of each, bare.
-static std::string CreateAgainstTruncate(const Scene& scene) {
-  std::string folder = scene.root + "\\platform", path = folder + "\\file";
-  double spent[2] = {0, 0};
-  for (int i = 0; i < 4000 && MakeFolder(folder); ++i) {
-    double start = NowMs();
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr,
-                              i % 2 ? TRUNCATE_EXISTING : CREATE_NEW, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(file, "x", 1, &written, nullptr), CloseHandle(file);
-    spent[i % 2] += NowMs() - start;
-    if (i % 2) DeleteFileA(path.c_str());
-  }
-  return Format("; creating a file takes %.3f ms here, opening one with truncation %.3f ms",
-                spent[0] / 2000, spent[1] / 2000);
-}
-
-static std::string ReplaceNote(const Scene& scene, const Result& result) {
+// Where ours is held to the overwrite, the same replacement bare on the same old files (the
+// reset copies them, so each replacement frees its old file): the platform's price of replacing.
+static std::string ReplaceNote(Scene& scene, const Result& result) {
   const Result* fresh = FindResult("copy-small");
+  std::vector<double> replaced;
+  for (int i = 0; result.figure->target > 1.05 && i < 4; ++i)
+    replaced.push_back(ReplaceReset(scene, false) && Settle(scene) ? ReplaceBare(scene) : -1);
+  double bare = Median(replaced);
   return PerFile(scene, result) +
          (fresh ? Format("; onto new names %.3f", Median(fresh->ours) / scene.files) : "") +
-         (result.figure->target > 1.05 ? CreateAgainstTruncate(scene) : "");
+         (bare > 0 ? Format("; the same replacement bare %.3f ms per file, %.2f times the "
+                            "overwrite", bare / scene.files, bare / Median(result.bare))
+                   : "");
 }
 
-static std::string AtScaleNote(const Scene& scene, const Result& result) {
+static std::string AtScaleNote(Scene& scene, const Result& result) {
   const Result* small = FindResult("copy-small");
   return PerFile(scene, result) + (small ? Format("; the ratio moved by %+.3f from 2,000 files",
                                                   Median(result.ratios) - Median(small->ratios))
@@ -251,15 +242,15 @@ const Figure kPassFigures[] = {
     {"count-100k", "counting pass, 100,000 files", Goal::kRatio, 1.10, CountAtScaleSetUp,
      ClearDestinations, CountOurs, CountBare, nullptr, 2},
     {"copy-small", "copying pass, 2,000 files of 64 KiB", Goal::kRatio, 1.05, CopySmallSetUp,
-     CopyReset, CopyOurs, CopyBare, PerFile, 12},
+     CopyReset, CopyOurs, CopyBare, PerFile, 24},
     {"copy-large", "copying pass, 4 files of 256 MiB", Goal::kRatio, 1.05, CopyLargeSetUp,
-     CopyReset, CopyOurs, CopyBare, nullptr, 16},
+     CopyReset, CopyOurs, CopyBare, nullptr, 24},
     {"copy-20k", "copying pass, 20,000 files of 64 KiB into one folder", Goal::kRatio, 1.05,
      CopyAtScaleSetUp, CopyReset, CopyOurs, CopyBare, AtScaleNote, 2, "ms", "copy-small"},
     {"copy-128", "copying pass, 1,000 files into each of 128 installations", Goal::kRatio, 1.10,
      CopyToManySetUp, CopyReset, CopyOurs, CopyBare, PerFile, 1},
     {"copy-existing", "copying onto 2,000 existing files, against the same replacement bare",
-     Goal::kRatio, 1.05, ExistingSetUp, LinkReset, CopyOurs, ReplaceBare, ReplaceNote, 24, "ms",
+     Goal::kRatio, 1.05, ExistingSetUp, LinkReset, CopyOurs, ReplaceBare, ReplaceNote, 48, "ms",
      nullptr, DiagnoseReplace},
     {"copy-overwrite", "copying onto 2,000 existing files, against a bare CopyFileA overwrite",
      Goal::kRatio, 1.25, ExistingSetUp, ReplaceReset, CopyOurs, OverwriteBare, ReplaceNote, 2},

@@ -97,7 +97,7 @@ bool LayOutFiles(const std::string& folder, const char* prefix, int count, uint6
 }
 
 // Before either side's clock: file cache as large as the run's writes, used a moment before.
-static bool Settle(const Scene& scene) {
+bool Settle(const Scene& scene) {
   std::string path = scene.root + "\\~settle.tmp";
   return WriteFileOfSize(path, scene.runBytes + (64 << 20), 0) && DeleteFileA(path.c_str());
 }

@@ -102,7 +102,7 @@ static double SilentBare(Scene& scene) {
   return start < 0 || copy < 0 ? -1 : start + copy;
 }
 
-static std::string SilentStartNote(const Scene& scene, const Result& result) {
+static std::string SilentStartNote(Scene& scene, const Result& result) {
   return Format("the baseline's window start %.0f ms and its counting loop %.0f ms (medians)",
                 Median(result.bare) - Median(scene.bareExtra), Median(scene.bareExtra));
 }
@@ -227,7 +227,7 @@ static double ObjectsBare(Scene& scene) {
   return *std::max_element(smallPeaks.end() - 5, smallPeaks.end());
 }
 
-static std::string ObjectsNote(const Scene& scene, const Result&) {
+static std::string ObjectsNote(Scene& scene, const Result&) {
   auto range = std::minmax_element(smallPeaks.begin(), smallPeaks.end());
   return Format("the 1,000-file passes' GDI %.0f to %.0f; USER objects %.0f against %.0f (under "
                 "Wine GDI is the handle table's high-water mark less fresh brushes, USER the "
@@ -258,7 +258,7 @@ const Figure kWindowFigures[] = {
     {"startup", "start-up: process start to the welcome page painted", Goal::kRatio, 1.30,
      ProgramSetUp, nullptr, StartOurs, StartBare, nullptr, 30},
     {"silent", "setup.exe /S, 5,000 files: start to exit, against a bare start, count and copy",
-     Goal::kRatio, 1.05, SilentSetUp, ClearDestinations, SilentOurs, SilentBare, nullptr, 6},
+     Goal::kRatio, 1.05, SilentSetUp, ClearDestinations, SilentOurs, SilentBare, nullptr, 8},
     {"silent-start",
      "setup.exe /S, 10,000 files: start to the first copy, against a bare start and count",
      Goal::kRatio, 1.30, SilentStartSetUp, ClearDestinations, SilentStartOurs, SilentStartBare,
