@@ -264,7 +264,7 @@ const Figure kWindowFigures[] = {
      Goal::kRatio, 1.30, SilentStartSetUp, ClearDestinations, SilentStartOurs, SilentStartBare,
      SilentStartNote, 4},
     {"wizard", "wizard's copying pass, 2,000 files of 64 KiB, against the same pass headless",
-     Goal::kRatio, 1.05, WizardSetUp, WizardReset, WizardOurs, WizardBare, nullptr, 12},
+     Goal::kRatio, 1.05, WizardSetUp, WizardReset, WizardOurs, WizardBare, nullptr, 24},
     {"ui-cpu", "UI thread's share of a core in the wizard's pass (baseline: its lines drawn bare)",
      Goal::kOurs, 5, WizardSetUp, WizardReset, UiShareOurs, UiShareBare, nullptr, 2, "%"},
     {"objects", "GDI objects in the wizard's pass: 100,000 files against five of 1,000",

@@ -49,8 +49,9 @@ constexpr DWORD kRefused = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN;
 int BareCopyLoop(const char* source, const char* destination, BareCopy how) {
   CreateDirectoryA(destination, nullptr);
   char pattern[1024], part[1024], temporary[1024];
-  snprintf(part, sizeof part, "%s\\.part", destination);
-  snprintf(temporary, sizeof temporary, "%s\\copy.tmp", part);
+  // The installer's own names: under Wine a name with "~" may be a short one, looked up as such.
+  snprintf(part, sizeof part, "%s\\.vtcopy$", destination);
+  snprintf(temporary, sizeof temporary, "%s\\~vtcopy$.tmp", part);
   if (how == BareCopy::kReplace) CreateDirectoryA(part, nullptr);
   snprintf(pattern, sizeof pattern, "%s\\*.*", source);
   WIN32_FIND_DATAA entry;
