@@ -66,6 +66,24 @@ double TimeIt(Work work) {
   double start = NowMs();
   return work() ? NowMs() - start : -1;
 }
+// The same on a thread of its own, started and waited for on the clock, as a pass runs: under
+// Wine the installer's own folder copy took 3 % longer there than on the main thread (README).
+template <typename Work>
+double TimeOnThread(Work work) {
+  struct Call {
+    Work* work;
+    bool done;
+  } call = {&work, false};
+  auto run = [](void* param) -> DWORD {
+    Call* c = static_cast<Call*>(param);
+    return c->done = (*c->work)(), 0;
+  };
+  return TimeIt([&] {
+    HANDLE thread = CreateThread(nullptr, 0, run, &call, 0, nullptr);
+    bool ended = thread && WaitForSingleObject(thread, INFINITE) == WAIT_OBJECT_0;
+    return thread && CloseHandle(thread) && ended && call.done;
+  });
+}
 
 // Files of `bytes` (plus up to 999 when vary) named prefix00000.fvh on, made the cheapest way.
 bool LayOutFiles(const std::string& in, const char* prefix, int count, uint64_t bytes, bool vary);

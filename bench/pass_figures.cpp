@@ -73,7 +73,7 @@ static double CountOurs(Scene& scene) {
 double BareCount(const Scene& scene, bool sameBytes) {
   int seen = 0;
   uint64_t bytes = 0;
-  double ms = TimeIt([&] {
+  double ms = TimeOnThread([&] {
     for (const std::string& source : scene.sources)
       seen += BareSizedListing(source.c_str(), &bytes);
     return true;
@@ -92,7 +92,7 @@ static double CopyOurs(Scene& scene) {
 }
 
 static double CopyAll(Scene& scene, BareCopy how) {
-  return TimeIt([&] {
+  return TimeOnThread([&] {
     int copied = 0;
     for (int host = scene.half == 2; host < scene.hosts; host += scene.half ? 2 : 1)
       for (const std::string& source : scene.sources)
