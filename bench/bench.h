@@ -70,18 +70,13 @@ double TimeIt(Work work) {
 // Wine the installer's own folder copy took 3 % longer there than on the main thread (README).
 template <typename Work>
 double TimeOnThread(Work work) {
-  struct Call {
-    Work* work;
-    bool done;
-  } call = {&work, false};
-  auto run = [](void* param) -> DWORD {
-    Call* c = static_cast<Call*>(param);
-    return c->done = (*c->work)(), 0;
-  };
   return TimeIt([&] {
-    HANDLE thread = CreateThread(nullptr, 0, run, &call, 0, nullptr);
-    bool ended = thread && WaitForSingleObject(thread, INFINITE) == WAIT_OBJECT_0;
-    return thread && CloseHandle(thread) && ended && call.done;
+    HANDLE thread = CreateThread(nullptr, 0, [](void* param) -> DWORD {
+      return (*static_cast<Work*>(param))();
+    }, &work, 0, nullptr);
+    DWORD done = 0;
+    return thread && WaitForSingleObject(thread, INFINITE) == WAIT_OBJECT_0 &&
+           GetExitCodeThread(thread, &done) && CloseHandle(thread) && done;
   });
 }
 
@@ -97,5 +92,6 @@ double TimePass(bool counting);
 bool ClearDestinations(Scene& scene, bool = false);  // a reset
 bool CopyScene(Scene& scene, int folders, int perFolder, uint64_t bytes, int hosts);
 bool CopyReset(Scene& scene, bool ours);
+double CopyBare(Scene& scene);  // every source into each installation's bare folder
 // The bare listing of every source (with sameBytes, summing what the counting pass did): ms or -1.
 double BareCount(const Scene& scene, bool sameBytes);

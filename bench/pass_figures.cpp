@@ -102,7 +102,7 @@ static double CopyAll(Scene& scene, BareCopy how) {
   });
 }
 
-static double CopyBare(Scene& scene) { return CopyAll(scene, BareCopy::kNew); }
+double CopyBare(Scene& scene) { return CopyAll(scene, BareCopy::kNew); }
 static double ReplaceBare(Scene& scene) { return CopyAll(scene, BareCopy::kReplace); }
 
 // Ours copies with the counting pass's figures in place, as after the space check.

@@ -1,7 +1,7 @@
 // The programs and the wizard (run in this process, with setup.exe's resources linked in).
 #include <windows.h>
-// After windows.h, which it needs.
-#include <psapi.h>
+
+#include <psapi.h>  // after windows.h, which it needs
 
 #include <algorithm>
 #include <functional>
@@ -10,7 +10,6 @@
 #include "base/installer_state.h"
 #include "base/text.h"
 #include "base/texts.h"
-#include "bench/baselines/bare_passes.h"
 #include "bench/bench.h"
 #include "engine/worker.h"
 #include "kit/canvas.h"
@@ -92,13 +91,7 @@ static double SilentStartBare(Scene& scene) {
 
 // The same, then every file copied under its installed name.
 static double SilentBare(Scene& scene) {
-  double start = SilentStartBare(scene);
-  double copy = TimeIt([&] {
-    int copied = 0;
-    for (const std::string& source : scene.sources)
-      copied += BareCopyLoop(source.c_str(), scene.bareDestination.c_str(), BareCopy::kNew);
-    return copied == scene.files;
-  });
+  double start = SilentStartBare(scene), copy = CopyBare(scene);
   return start < 0 || copy < 0 ? -1 : start + copy;
 }
 
