@@ -138,19 +138,19 @@ static std::string PerFile(Scene& scene, const Result& result) {
                 Median(result.bare) / scene.files);
 }
 
-// Where ours is held to the overwrite, the same replacement bare on the same old files (the
-// reset copies them, so each replacement frees its old file): the platform's price of replacing.
+// Where ours is held to the overwrite, the same replacement bare in turn with the overwrite on
+// the same old files (copied, so each replacement frees its old file): the platform's price.
 static std::string ReplaceNote(Scene& scene, const Result& result) {
-  const Result* fresh = FindResult("copy-small");
-  std::vector<double> replaced;
-  for (int i = 0; result.figure->target > 1.05 && i < 4; ++i)
-    replaced.push_back(ReplaceReset(scene, false) && Settle(scene) ? ReplaceBare(scene) : -1);
-  double bare = Median(replaced);
-  return PerFile(scene, result) +
-         (fresh ? Format("; onto new names %.3f", Median(fresh->ours) / scene.files) : "") +
-         (bare > 0 ? Format("; the same replacement bare %.3f ms per file, %.2f times the "
-                            "overwrite", bare / scene.files, bare / Median(result.bare))
-                   : "");
+  std::vector<double> runs[2];  // the replacement's and the overwrite's, in the order ABBA ABBA
+  for (int i = 0; result.figure->target > 1.05 && i < 8; ++i) {
+    int side = (i + 1) / 2 % 2;
+    double ms = ReplaceReset(scene, false) && Settle(scene)
+                    ? (side ? OverwriteBare(scene) : ReplaceBare(scene)) : -1;
+    if (ms > 0) runs[side].push_back(ms);
+  }
+  double ratio = runs[0].empty() || runs[1].empty() ? 0 : Median(runs[0]) / Median(runs[1]);
+  return PerFile(scene, result) + (ratio ? Format("; in turn with the overwrite, the same "
+                                                  "replacement bare took %.2fx", ratio) : "");
 }
 
 static std::string AtScaleNote(Scene& scene, const Result& result) {
