@@ -62,9 +62,8 @@ TEST_F(AccessibleRun, OleaccComesWithTheFirstClientAndAPassIsAnnouncedOnChangesO
                                        RecordEvent, GetProcessId(run.process()), 0,
                                        WINEVENT_OUTOFCONTEXT);
   ASSERT_TRUE(hook);
-  // Each page waited for with this thread's messages pumped: the events arrive through them,
-  // late on a busy machine. The next click waits for the page's own events, as a page gone
-  // by the time they are read has no class left to read.
+  // Each page waited for with this thread's messages pumped: the events arrive through them, late
+  // on a busy machine, so each click waits for the last page's: a page gone has no class to read.
   for (const auto& [caption, nextClass, focus] :
        {std::tuple{"Next", "step2WindowClass", "I Agree"},
         {"I Agree", "step6WindowClass", "Install Now"},
