@@ -29,6 +29,25 @@ char* GetAppDataStyleFolder(const char* subFolder, char* out) {
   return out;
 }
 
+void MakeFolderName(char* out, size_t size, const char* text, const char* fallback) {
+  if (size == 0) return;
+  size_t length = 0;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+    // A double-byte character stays whole: its second byte may look like "\" or "|".
+    if (IsDBCSLeadByte(*p) && p[1]) {
+      if (length + 2 >= size) break;
+      out[length++] = static_cast<char>(*p++);
+      out[length++] = static_cast<char>(*p);
+      continue;
+    }
+    if (length + 1 >= size) break;
+    out[length++] = *p < 0x20 ? ' ' : strchr("\\/:*?\"<>|", *p) ? '_' : static_cast<char>(*p);
+  }
+  while (length > 0 && (out[length - 1] == ' ' || out[length - 1] == '.')) --length;
+  out[length] = '\0';
+  if (length == 0 && fallback && fallback != text) MakeFolderName(out, size, fallback, nullptr);
+}
+
 int ComputeDefaultDestinationFolder() {
   char programFiles[kFolderSize] = "";
   HKEY key;
@@ -53,10 +72,24 @@ int ComputeDefaultDestinationFolder() {
   size_t length = strlen(programFiles);
   if (programFiles[length - 1] != '\\') TextAppend(programFiles, "\\");
 
-  // Too long for the record: the folder is cut to what the record holds.
-  if (!TextFormat(installerState->destinationFolder, sizeof installerState->destinationFolder,
-                  "%sVantrel\\%s - %s", programFiles, installerState->programName,
-                  installerState->volumeName))
-    Trace("Destination folder cut to %s", installerState->destinationFolder);
+  // The volume name comes from a file beside the executable: whatever it holds,
+  // the folder is one folder directly under Vantrel, cut to what the record holds.
+  char* destination = installerState->destinationFolder;
+  destination[0] = '\0';
+  char name[2 * kNameSize + 4];
+  TextFormat(name, sizeof name, "%s - %s", installerState->programName, installerState->volumeName);
+  if (!TextFormat(destination, kFolderSize, "%sVantrel\\", programFiles)) {
+    destination[0] = '\0';  // no room for a name: no folder rather than Vantrel itself
+    Trace("No destination folder under %s", programFiles);
+    return 1;
+  }
+  char folderName[sizeof name];
+  MakeFolderName(folderName, sizeof folderName, name, installerState->programName);
+  size_t used = strlen(destination);
+  if (!TextAppend(destination, kFolderSize, folderName)) {
+    MakeFolderName(destination + used, kFolderSize - used, folderName, nullptr);  // cut, trimmed again
+    if (!destination[used]) destination[0] = '\0';
+    Trace("Destination folder cut to %s", destination);
+  }
   return 1;
 }

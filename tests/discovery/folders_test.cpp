@@ -67,8 +67,11 @@ TEST_F(DestinationFolder, Rules) {
   } cases[] = {
       {"D:\\Apps\\", "Disc 2", "D:\\Apps\\Vantrel\\Zentaro DuvuvUred - Disc 2"},
       {"D:\\Apps", "Disc 2", "D:\\Apps\\Vantrel\\Zentaro DuvuvUred - Disc 2"},
-      {"D:\\Apps", "", "D:\\Apps\\Vantrel\\Zentaro DuvuvUred - "},
-      {"D:\\Apps", "Disc 2\n", "D:\\Apps\\Vantrel\\Zentaro DuvuvUred - Disc 2\n"},
+      // One folder under Vantrel whatever setup.vsf holds, with no blank, dot or line end last.
+      {"D:\\Apps", "", "D:\\Apps\\Vantrel\\Zentaro DuvuvUred -"},
+      {"D:\\Apps", "Disc 2\n", "D:\\Apps\\Vantrel\\Zentaro DuvuvUred - Disc 2"},
+      {"D:\\Apps", "x\\..\\..\\..\\Windows", "D:\\Apps\\Vantrel\\Zentaro DuvuvUred - x_.._.._.._Windows"},
+      {"D:\\Apps", "a/b:c*d?\"e<f>g|h\ti. . ", "D:\\Apps\\Vantrel\\Zentaro DuvuvUred - a_b_c_d__e_f_g_h i"},
       {"", "Disc 2", "C:\\Program Files\\Vantrel\\Zentaro DuvuvUred - Disc 2"},
       {nullptr, "Disc 2", "C:\\Program Files\\Vantrel\\Zentaro DuvuvUred - Disc 2"},
   };
@@ -83,11 +86,11 @@ TEST_F(DestinationFolder, OverlongInputNeverOverflows) {
   EXPECT_EQ("C:\\Program Files\\Vantrel\\Zentaro DuvuvUred - Disc 2",
             Compute(longValue.c_str(), "Disc 2"));
 
-  // A volume name that makes the folder too long is cut to what the record holds.
-  std::string volume(1000, 'v');
+  // A volume name that makes the folder too long is cut to what the record holds,
+  // and a blank that the cut leaves last goes too.
+  std::string volume = std::string(222, 'v') + " " + std::string(800, 'w');
   std::string folder = Compute("D:\\Apps", volume.c_str());
-  EXPECT_EQ(static_cast<size_t>(kFolderSize - 1), folder.size());
-  EXPECT_EQ(0u, folder.find("D:\\Apps\\Vantrel\\Zentaro DuvuvUred - vvv"));
+  EXPECT_EQ("D:\\Apps\\Vantrel\\Zentaro DuvuvUred - " + volume.substr(0, 222), folder);
 
   // A value stored without its terminator still ends where its data ends.
   const char raw[] = {'E', ':', '\\', 'X'};
