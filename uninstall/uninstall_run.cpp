@@ -11,15 +11,9 @@
 #include "base/texts.h"
 #include "engine/file_copy.h"
 #include "engine/install_log.h"
+#include "engine/registration.h"
 #include "engine/replay_scope.h"
 #include "uninstall/self_removal.h"
-
-static constexpr char kUninstallList[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
-static constexpr char kMakerKey[] = "SOFTWARE\\Vantrel Contentries";
-
-// "%s - %s" of two 1024-character names, never cut: a cut name could be another package's.
-static constexpr int kEntryNameSize = 2 * kNameSize + 4;
-static constexpr int kEntryKeySize = kEntryNameSize + sizeof kUninstallList + 1;
 
 bool FindUninstallerFolder(char* folder, size_t size) {
   HINSTANCE instance = installerState ? installerState->instance : nullptr;
@@ -48,38 +42,6 @@ int ReplayLogFile(const char* logPath, const char* folder) {
   ReplayScope scope;
   FindReplayScope(folder, &scope);
   return ReadLogLines(logPath, RemoveLoggedLine, &scope);
-}
-
-// The three removals in one registry view (KEY_WOW64_64KEY or KEY_WOW64_32KEY).
-static void RemoveEntriesInView(const char* entryName, const char* entryKey, REGSAM view) {
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, entryKey, 0, KEY_SET_VALUE | view, &key) == ERROR_SUCCESS) {
-    RegDeleteValueA(key, "DisplayName");
-    RegDeleteValueA(key, "UninstallString");
-    RegCloseKey(key);
-  }
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallList, 0, KEY_ALL_ACCESS | view, &key) ==
-      ERROR_SUCCESS) {
-    RegDeleteKeyExA(key, entryName, view, 0);
-    RegCloseKey(key);
-  }
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kMakerKey, 0, KEY_SET_VALUE | view, &key) ==
-      ERROR_SUCCESS) {
-    RegDeleteValueA(key, entryName);
-    RegCloseKey(key);
-  }
-}
-
-int RemoveRegistryEntries(const char* programName, const char* volumeName) {
-  char entryName[kEntryNameSize];
-  char entryKey[kEntryKeySize];
-  TextFormat(entryName, sizeof entryName, "%s - %s", programName, volumeName);
-  TextFormat(entryKey, sizeof entryKey, "%s\\%s", kUninstallList, entryName);
-  // Whatever registered the package may have been a 32-bit program, whose
-  // entries sit in the 32-bit view of the registry.
-  RemoveEntriesInView(entryName, entryKey, KEY_WOW64_64KEY);
-  RemoveEntriesInView(entryName, entryKey, KEY_WOW64_32KEY);
-  return 1;
 }
 
 int ReplayInstallLog() {

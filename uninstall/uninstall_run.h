@@ -8,8 +8,9 @@
 int RunUninstall();
 
 // Stores the uninstaller's folder in destinationFolder, deletes what the log
-// names and the log itself, cleans the registry and starts the script. 0, after
-// a report and without changing anything, when the log cannot be opened.
+// names and the log itself, cleans the registry (engine/registration.h) and
+// starts the script. 0, after a report and without changing anything, when the
+// log cannot be opened.
 int ReplayInstallLog();
 
 // The running module's folder (its path cut at the last "\", "/" or ":").
@@ -21,8 +22,3 @@ bool FindUninstallerFolder(char* folder, size_t size);
 // relative lines); other lines are traced and passed over. 0 when the log
 // cannot be opened.
 int ReplayLogFile(const char* logPath, const char* folder);
-
-// Deletes the package's uninstall entry and its value under the maker's key in
-// HKEY_LOCAL_MACHINE, in its 64-bit and its 32-bit view; keys that do not open
-// are passed over. Returns 1.
-int RemoveRegistryEntries(const char* programName, const char* volumeName);

@@ -5,7 +5,7 @@
 
 #include "kit/files.h"
 #include "registry_util.h"
-#include "uninstall/uninstall_run.h"
+#include "engine/registration.h"
 
 namespace {
 
