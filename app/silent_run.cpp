@@ -5,6 +5,7 @@
 #include "base/run_log.h"
 #include "base/texts.h"
 #include "engine/worker.h"
+#include "uninstall/self_removal.h"
 #include "uninstall/uninstall_run.h"
 
 // The pass has ended: whether it failed, its message in the run log if so.
@@ -33,6 +34,10 @@ static int InstallSilently() {
 }
 
 int RunSilently(bool uninstallMode) {
-  if (uninstallMode) return ReplayInstallLog() ? kExitDone : kExitNotStarted;
+  if (uninstallMode) {
+    if (!ReplayInstallLog()) return kExitNotStarted;
+    WriteSelfRemovalScript();
+    return kExitDone;
+  }
   return InstallSilently();
 }

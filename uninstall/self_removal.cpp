@@ -11,8 +11,8 @@
 #include "base/texts.h"
 
 // A file that stays locked (a scan, a share without delete rights) must not keep
-// cmd spinning: a second's pause (ping, which every cmd has and which costs no
-// CPU) before each retry, and after the last try on to the folder and itself.
+// cmd spinning: a second's pause (ping, a program every Windows has, which costs
+// no CPU) before each retry, and after the last try on to the folder and itself.
 static constexpr char kScriptFormat[] =
     "@echo off\r\n"
     "set /a unvtms_tries=0\r\n"

@@ -4,8 +4,10 @@
 #include <cstddef>
 
 constexpr int kScriptSize = 16384;  // twenty-five lines and four paths, each possibly doubled
-// How often the script tries to delete the uninstaller, a second apart: about a minute.
-constexpr int kScriptDeleteTries = 60;
+// How often the script tries to delete the uninstaller, a second apart. It is
+// started as the uninstaller ends, so this bounds only a lock that outlives the
+// process (a scan, a share without delete rights).
+constexpr int kScriptDeleteTries = 30;
 
 // Writes a path for a batch line: every "%" doubled, since cmd expands percent
 // signs even inside quotation marks. False when it had to be cut.

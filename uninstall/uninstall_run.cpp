@@ -60,7 +60,6 @@ int ReplayInstallLog() {
   }
   DeleteFileA(logPath);
   RemoveRegistryEntries(installerState->programName, installerState->volumeName);
-  WriteSelfRemovalScript();
   return 1;
 }
 
@@ -70,6 +69,9 @@ int RunUninstall() {
     char message[kNameSize + 64];
     TextFormat(message, sizeof message, kTextUninstalled, installerState->programName);
     MessageBoxA(nullptr, message, kCaptionComplete, MB_OK);
+    // Only now: however long the box stayed open, the script's retries begin
+    // as this process ends.
+    WriteSelfRemovalScript();
   }
   Shutdown();
   return 1;

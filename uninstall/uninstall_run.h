@@ -3,14 +3,15 @@
 // product's registry entries and leaves the self-removal script running.
 #include <cstddef>
 
-// After the user's Yes: replays the log, shows the completion message when the
-// log could be replayed, and ends the program through Shutdown. Returns 1.
+// After the user's Yes: replays the log and, when it could, shows the
+// completion message and then starts the self-removal script; ends the program
+// through Shutdown. Returns 1.
 int RunUninstall();
 
 // Stores the uninstaller's folder in destinationFolder, deletes what the log
-// names and the log itself, cleans the registry (engine/registration.h) and
-// starts the script. 0, after a report and without changing anything, when the
-// log cannot be opened.
+// names and the log itself, and cleans the registry (engine/registration.h).
+// The caller starts the script. 0, after a report and without changing
+// anything, when the log cannot be opened.
 int ReplayInstallLog();
 
 // The running module's folder (its path cut at the last "\", "/" or ":").
@@ -22,3 +23,4 @@ bool FindUninstallerFolder(char* folder, size_t size);
 // relative lines); other lines are traced and passed over. 0 when the log
 // cannot be opened.
 int ReplayLogFile(const char* logPath, const char* folder);
+

@@ -5,7 +5,7 @@
 // The twenty-five lines, each ended by CR LF; the paths go in exactly as given.
 std::string ExpectedScript(const std::string& uninstaller, const std::string& windowsFolder,
                            const std::string& uninstallerFolder, const std::string& scriptPath,
-                           int deleteTries = 60);
+                           int deleteTries = 30);
 
 std::string WindowsFolder();
 std::string ScriptPath();  // unvtms.bat in the Windows folder

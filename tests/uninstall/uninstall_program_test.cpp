@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cstdio>
 #include <string>
-#include <thread>
 
 #include "discovery/installations.h"
 #include "kit/drive.h"
@@ -16,6 +15,7 @@
 #include "kit/processes.h"
 #include "registry_util.h"
 #include "script_text.h"
+#include "uninstall/self_removal.h"
 
 namespace {
 
@@ -99,35 +99,23 @@ TEST_F(UninstallProgram, YesRemovesEverythingAndTheScriptRemovesTheUninstaller) 
   std::string expectedScript =
       ExpectedScript(ShortPath(exe_), WindowsFolder(), ShortPath(folder_), ScriptPath());
 
+  // A stand-in holds the uninstaller's file while it runs, as Windows holds a
+  // running program's (Wine does not), and the completion box stays open longer
+  // than the script tries to delete it: the uninstaller must go all the same.
+  HANDLE held = CreateFileA(exe_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            0, nullptr);
   std::atomic<bool> registryGoneAtCompletion{false};
-  std::atomic<bool> scriptWaited{false};
   BoxWatcher watcher([&](const SeenBox& box) {
     if (box.caption == "Complete") {
       registryGoneAtCompletion = !KeyExists(kEntry) && !ValueExists(kMakerKey, kEntryName);
-      // While the uninstaller's file stays, the script must still be looping
-      // (looked at in this order, since Wine may let the file go early). A
-      // script that does not wait is gone within this time.
-      PumpUntil([&] { return !FileExists(exe_) || !FileExists(ScriptPath()); }, 3000);
-      bool scriptThere = FileExists(ScriptPath());
-      scriptWaited = scriptThere || !FileExists(exe_);
+      Sleep((kScriptDeleteTries + 2) * 1000);
     }
     return AnswerYes(box);
   });
-  ProcessResult run;
-  std::atomic<bool> ended{false};
-  std::thread runner([&] {
-    run = RunProcess(exe_, "", temp_.path(), kRunTimeoutMs);
-    ended = true;
-  });
-  // Wine may let the running uninstaller be deleted, so the script can be done
-  // before the completion box is: keep what it held as soon as it is there.
+  ProcessResult run = RunProcess(exe_, "", temp_.path(), kRunTimeoutMs);
   std::string script;
-  while (!ended) {
-    std::string bytes;
-    if (ReadBytes(ScriptPath(), &bytes) && !bytes.empty()) script = bytes;
-    Sleep(1);
-  }
-  runner.join();
+  PumpUntil([&] { return ReadBytes(ScriptPath(), &script) && !script.empty(); }, 5000);
+  CloseHandle(held);
 
   ASSERT_TRUE(run.started) << LastErrorText();
   ASSERT_TRUE(run.exited);
@@ -139,7 +127,6 @@ TEST_F(UninstallProgram, YesRemovesEverythingAndTheScriptRemovesTheUninstaller) 
   EXPECT_EQ("Complete", boxes[1].caption);
   EXPECT_EQ("Zentaro DuvuvUred has been successfully uninstalled.", boxes[1].text);
   EXPECT_TRUE(registryGoneAtCompletion);
-  EXPECT_TRUE(scriptWaited);
 
   EXPECT_EQ(expectedScript, script);
   EXPECT_FALSE(FileExists(a));
