@@ -14,6 +14,7 @@
 #include "base/run_log.h"
 #include "base/text.h"
 #include "base/texts.h"
+#include "engine/install_log.h"
 #include "engine/worker.h"
 #include "pages/page_table.h"
 #include "shell/installer_window.h"
@@ -123,6 +124,7 @@ int RunInstaller(HINSTANCE instance) {
   if (!StartUp(instance, executableName, sizeof executableName))
     return CloseRunLog(silentRun ? kExitNotStarted : 0);
   bool uninstallMode = IsUninstallName(executableName);
+  if (!uninstallMode) ChooseInstallLog();
   int exitCode = silentRun ? RunSilently(uninstallMode) : RunWithWindows(uninstallMode);
   return CloseRunLog(exitCode);
 }

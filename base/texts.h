@@ -53,6 +53,11 @@ constexpr char kMessageLogOpen[] =
     "The installer was unable to open the log of installed files. (4121)";
 constexpr char kMessageStopped[] =
     "The installation was stopped before it was complete. (4130)";
+constexpr char kMessageUninstallerInUse[] =
+    "The installer was unable to write its uninstaller. Close the uninstaller if it is running, "
+    "then try again. (4140)";
+constexpr char kMessageNotRegistered[] =
+    "The installer was unable to register the installation with Windows. (4141)";
 constexpr char kMessageCreateFolder[] = "The installer was unable to create the folder %s. (4963)";
 
 // The status line of the installing page: label, display name.

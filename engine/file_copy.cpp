@@ -90,24 +90,16 @@ void RemovePartFolderBeside(const char* path) {
   TextCopy(clearedFolder, folder);
 }
 
-static bool ReplaceExistingFile(HANDLE source, const char* destination, bool* existed) {
-  // The platform's copy refuses these; the move below would not (nor, for root,
-  // would anything under Wine), so the refusal is made here.
-  DWORD attributes = GetFileAttributesA(destination);
-  if (existed) *existed = attributes != INVALID_FILE_ATTRIBUTES;
-  if (attributes != INVALID_FILE_ATTRIBUTES &&
-      (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN))) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return false;
-  }
+// Creates the part file for destination (its folder's part folder made when
+// needed); its path in part. INVALID_HANDLE_VALUE when it cannot be made.
+static HANDLE CreatePart(const char* destination, char* part, size_t size) {
   char folder[kNameSize];
   char partFolder[kNameSize];
-  char part[kNameSize];
   if (!FolderOf(destination, folder, sizeof folder) ||
       !PartPathIn(folder, false, partFolder, sizeof partFolder) ||
-      !PartPathIn(folder, true, part, sizeof part)) {
+      !PartPathIn(folder, true, part, size)) {
     SetLastError(ERROR_FILENAME_EXCED_RANGE);
-    return false;
+    return INVALID_HANDLE_VALUE;
   }
   // Made by the first replacement of a folder copy and kept to its end, or left
   // by a killed run (its part is simply written over); made again when it has gone.
@@ -118,12 +110,49 @@ static bool ReplaceExistingFile(HANDLE source, const char* destination, bool* ex
       CreateDirectoryA(partFolder, nullptr))
     file = CreateFileA(part, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                        nullptr);
-  if (file == INVALID_HANDLE_VALUE || !FillNewFile(file, part, source)) return false;
+  return file;
+}
+
+// Moves the whole part over destination; the part goes when it cannot.
+static bool MovePartOver(const char* part, const char* destination) {
   if (MoveFileExA(part, destination, MOVEFILE_REPLACE_EXISTING)) return true;
   DWORD error = GetLastError();
   DeleteFileA(part);
   SetLastError(error);
   return false;
+}
+
+static bool ReplaceExistingFile(HANDLE source, const char* destination, bool* existed) {
+  // The platform's copy refuses these; the move below would not (nor, for root,
+  // would anything under Wine), so the refusal is made here.
+  DWORD attributes = GetFileAttributesA(destination);
+  if (existed) *existed = attributes != INVALID_FILE_ATTRIBUTES;
+  if (attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN))) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  char part[kNameSize];
+  HANDLE file = CreatePart(destination, part, sizeof part);
+  return file != INVALID_HANDLE_VALUE && FillNewFile(file, part, source) &&
+         MovePartOver(part, destination);
+}
+
+bool WriteFileWhole(const char* destination, const char* bytes, size_t length) {
+  char part[kNameSize];
+  HANDLE file = CreatePart(destination, part, sizeof part);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD put = 0;
+  bool ok = length <= MAXDWORD &&
+            WriteFile(file, bytes, static_cast<DWORD>(length), &put, nullptr) && put == length;
+  DWORD error = GetLastError();
+  CloseHandle(file);
+  if (!ok) {
+    DeleteFileA(part);
+    SetLastError(error);
+    return false;
+  }
+  return MovePartOver(part, destination);
 }
 
 bool CopyFileWhole(const char* source, const char* destination, bool mustBeNew, bool* existed) {

@@ -9,6 +9,7 @@
 // file when whole. The folder copy removes that folder when it ends; a killed
 // run leaves it behind, for the next folder copy, a rollback or the
 // uninstaller to remove.
+#include <cstddef>
 
 // Copies source to destination, replacing an existing file unless mustBeNew.
 // An existing destination that is read-only or hidden is refused, as the
@@ -22,6 +23,11 @@
 // tells whether destination existed, as far as the copy found out.
 bool CopyFileWhole(const char* source, const char* destination, bool mustBeNew,
                    bool* existed = nullptr);
+
+// Writes bytes as the whole new content of destination, through the part file
+// as a replacement is made: the old content stays until the new one is whole.
+// The part folder stays for the caller to remove (RemovePartFolder).
+bool WriteFileWhole(const char* destination, const char* bytes, size_t length);
 
 // Removes the part folder from folder (no trailing backslash) with the part
 // file in it; anything else in that folder keeps it.

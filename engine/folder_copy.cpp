@@ -78,7 +78,8 @@ int InstallFile(const char* name, const char* sourcePath, const char* destinatio
   if (strcmp(name, "ix") == 0) return 1;
   if (!CopyFileWhole(sourcePath, destinationPath, failIfExists, &lastDestinationExisted)) return 0;
   // A copy the log does not name would outlive every rollback and uninstall.
-  if (installLogFile && !WriteLogRecord(installLogFile, destinationPath)) {
+  if ((installLogFile && !WriteLogRecord(installLogFile, destinationPath)) ||
+      (homeLogFile && !WriteLogRecord(homeLogFile, destinationPath))) {
     DeleteFileA(destinationPath);
     return kRecordNotWritten;
   }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "base/installer_state.h"
+#include "base/report.h"
 #include "base/text.h"
 
 // How much of the log's end is read at a time while looking for its last line end.
@@ -10,8 +11,26 @@ static constexpr DWORD kTailChunk = 4096;
 // How much of the log is read at a time when its lines are replayed.
 static constexpr size_t kReadChunk = 16384;
 
+bool logInHome = false;
+
+void ChooseInstallLog() {
+  char probe[kNameSize];
+  if (!TextFormat(probe, sizeof probe, "%s\\~vtprobe$%lu.tmp", installerState->sourceFolder,
+                  GetCurrentProcessId()))
+    return;
+  HANDLE file = CreateFileA(probe, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  logInHome = file == INVALID_HANDLE_VALUE;
+  if (logInHome)
+    Trace("No file can be made in %s (error %lu): the log is kept in %s",
+          installerState->sourceFolder, GetLastError(), installerState->destinationFolder);
+  else
+    CloseHandle(file);
+}
+
 bool InstallLogPath(char* path, size_t size) {
-  return TextFormat(path, size, "%s\\install.log", installerState->sourceFolder);
+  return TextFormat(path, size, "%s\\install.log",
+                    logInHome ? installerState->destinationFolder : installerState->sourceFolder);
 }
 
 FILE* OpenInstallLog(const char* path) {
@@ -19,13 +38,19 @@ FILE* OpenInstallLog(const char* path) {
   return fopen(path, "a+");
 }
 
-bool WriteLogRecord(FILE* log, const char* destinationPath) {
+static bool WriteLine(FILE* log, const char* prefix, const char* text) {
   // With the runtime's ANSI stdio a failed write still answers the full count and
   // a failed flush 0: only the stream's error flag tells.
-  fprintf(log, "*%s\n", destinationPath);
+  fprintf(log, "%s%s\n", prefix, text);
   fflush(log);
   return !ferror(log);
 }
+
+bool WriteLogRecord(FILE* log, const char* destinationPath) {
+  return WriteLine(log, "*", destinationPath);
+}
+
+bool WriteLogLine(FILE* log, const char* line) { return WriteLine(log, "", line); }
 
 // Offset just past the last line feed of the file, or 0 when it holds none.
 static bool FindWholeLinesEnd(HANDLE file, LONGLONG size, LONGLONG* end) {

@@ -1,8 +1,9 @@
 #pragma once
-// install.log beside the executable: one line per installed file, "*" + the
-// destination path, written through a text stream (so CR LF on disk). A line
+// install.log, the log of record beside the executable (or in the package's
+// folder, below) and the package folder's own: one line per installed file, "*"
+// + the destination path, written through a text stream (so CR LF on disk). A line
 // without "*" is a path relative to a folder the reader names; this program
-// never writes one, but the readers (rollback, the uninstaller) accept it. The
+// writes one only for the package folder's setup.vsf. The
 // readers act only on lines inside the folders of replay_scope.h. A line must
 // stay below kNameSize characters to be replayed whole.
 //
@@ -13,7 +14,17 @@
 #include <cstddef>
 #include <cstdio>
 
-// sourceFolder\install.log. False when it does not fit.
+// Set at start-up when no file can be made beside the executable (a disc, a
+// mounted ISO, a share without write rights): the passes, their rollback and the
+// uninstaller then keep their records in the package home's log
+// (engine/package_home.h) alone.
+extern bool logInHome;
+
+// Sets logInHome by trying to make (and at once lose) a file in sourceFolder.
+void ChooseInstallLog();
+
+// The log of record: sourceFolder\install.log, or with logInHome
+// destinationFolder\install.log. False when it does not fit.
 bool InstallLogPath(char* path, size_t size);
 
 // Opens the log for a pass's records (appending; created when missing), after
@@ -23,6 +34,8 @@ FILE* OpenInstallLog(const char* path);
 // Appends the record of one installed file and flushes it to the file. False
 // when it did not reach the file whole (a full disk): the pass must then fail.
 bool WriteLogRecord(FILE* log, const char* destinationPath);
+// The same for a line as it stands (a path relative to the log's folder).
+bool WriteLogLine(FILE* log, const char* line);
 
 // Cuts whatever follows the log's last line end (a record cut off by a full
 // disk or a killed process). A log without any line end becomes empty. False

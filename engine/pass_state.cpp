@@ -13,6 +13,7 @@ std::atomic<int> itemCount{0};
 std::atomic<int> stopRequested{0};
 char failureMessage[kNameSize];
 FILE* installLogFile = nullptr;
+FILE* homeLogFile = nullptr;
 
 static char statusText[kStatusTextSize];
 // A slim lock: std::mutex would pull most of the C++ runtime into setup.exe.

@@ -39,9 +39,13 @@ extern std::atomic<int> stopRequested;
 // The failed pass's message for the error page. Read only after workerDone is seen.
 extern char failureMessage[kNameSize];
 
-// The install log of the running pass, beside the executable; null between passes.
-// Worker thread only.
+// The log of record of the running pass (engine/install_log.h); null between
+// passes. Worker thread only.
 extern FILE* installLogFile;
+
+// The package home's log while a copying pass records in it besides the log of
+// record (engine/package_home.h); null otherwise. Worker thread only.
+extern FILE* homeLogFile;
 
 // The status line "Installing <label>\n<display name>": written by the worker,
 // copied whole by the UI thread (never half-written). The copy is cut to size and

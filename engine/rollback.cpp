@@ -12,6 +12,7 @@
 #include "base/texts.h"
 #include "engine/file_copy.h"
 #include "engine/install_log.h"
+#include "engine/package_home.h"
 #include "engine/pass_state.h"
 #include "engine/replay_scope.h"
 
@@ -67,10 +68,7 @@ int UnwindInstaller(const char* format, ...) {
     ReadLogLines(logPath, UndoLogLine, &scope);
   }
 
-  char destinationLog[kNameSize];
-  if (TextFormat(destinationLog, sizeof destinationLog, "%s\\install.log",
-                 installerState->destinationFolder))
-    DeleteFileA(destinationLog);
+  SettlePackageHome();  // what the replay took no longer counts as installed
 
   EndPass(true);
   return 1;

@@ -10,6 +10,7 @@
 #include "discovery/installations.h"
 #include "engine/folder_copy.h"
 #include "engine/install_log.h"
+#include "engine/package_home.h"
 #include "engine/rollback.h"
 
 WorkerThreadStarter startWorkerThread = _beginthreadex;
@@ -88,9 +89,37 @@ HANDLE StopInstallerWorker() {
   return workerThread;
 }
 
+// The log of record of the pass. A home's log that is not there yet is an empty
+// log: the counting pass writes nothing and a rollback reads the log anew by its
+// path, so the null device stands in for it rather than the counting pass make
+// the home.
+static FILE* OpenLogOfRecord(const char* path, bool copying) {
+  if (logInHome && copying) CreateFolderPath(installerState->destinationFolder);
+  if (logInHome && !copying && GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES)
+    return fopen("NUL", "a+");
+  return OpenInstallLog(path);
+}
+
+// Copying pass, before its first file: the package home with its own files and
+// the registration. False after the rollback of a failure.
+static bool MakePackageHome() {
+  const char* home = installerState->destinationFolder;
+  if (home[0]) CreateFolderPath(home);
+  DWORD attributes = home[0] ? GetFileAttributesA(home) : INVALID_FILE_ATTRIBUTES;
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    UnwindInstaller(kMessageCreateFolder, home);
+    return false;
+  }
+  const char* failure = OpenPackageHome();
+  if (failure) UnwindInstaller("%s", failure);
+  return !failure;
+}
+
 void RunInstallerWorker() {
+  bool copying = !countOnly.load();
   char logPath[kNameSize];
-  installLogFile = InstallLogPath(logPath, sizeof logPath) ? OpenInstallLog(logPath) : nullptr;
+  installLogFile =
+      InstallLogPath(logPath, sizeof logPath) ? OpenLogOfRecord(logPath, copying) : nullptr;
   if (!installLogFile) {
     DWORD openError = GetLastError();
     // Before workerDone: the error page and a silent run's log show it.
@@ -100,6 +129,8 @@ void RunInstallerWorker() {
     ReportError("%s", kTextLogUnwritable);
     return;
   }
+  Trace("Install log: %s", logPath);
+  if (copying && !MakePackageHome()) return;
 
   // A rollback closes the log and has already set installFailed and workerDone.
   // (The log, not installFailed, tells: the counting pass may start with a stale
@@ -110,13 +141,14 @@ void RunInstallerWorker() {
   InstallStyleSet("styles_home", 0);  // finding nothing eligible is no failure
   // The end of the program came during the last file: the user quit before the
   // set was complete, so it goes like any other stopped pass.
-  if (installLogFile && !countOnly.load() && stopRequested.load()) {
+  if (installLogFile && copying && stopRequested.load()) {
     UnwindInstaller("%s", kMessageStopped);
     return;
   }
   if (installLogFile) {
     fclose(installLogFile);
     installLogFile = nullptr;
+    if (copying) SettlePackageHome();
   }
   // Cleared before workerDone: once a page sees the pass end, it may set up the
   // next one, which this thread must not touch any more.

@@ -11,15 +11,7 @@
 
 namespace {
 
-class Hardening : public EndToEnd {
- protected:
-  // Next, I Agree and Install Now: the copying pass has begun.
-  static bool Install(const WizardRun& run) {
-    return Press(run, "step1WindowClass", "Next", "step2WindowClass") &&
-           Press(run, "step2WindowClass", "I Agree", "step6WindowClass") &&
-           Press(run, "step6WindowClass", "Install Now", "step7WindowClass");
-  }
-};
+class Hardening : public EndToEnd {};
 
 // Suspends (or resumes) every thread of the run but its window's: its pass is held.
 void HoldPass(const WizardRun& run, bool hold) {
@@ -42,7 +34,7 @@ TEST_F(Hardening, KilledMidPassLeavesALogOfWholeLinesNamingEveryWholeCopy) {
   std::string source = medium_ / "styles_studio";
   ASSERT_TRUE(MakeSampleSource(source, "s", 400, 1000, true));
   WizardRun run(Exe());
-  ASSERT_TRUE(Install(run)) << "ended on " << run.PageClass();
+  ASSERT_TRUE(StartInstalling(run)) << "ended on " << run.PageClass();
   ASSERT_TRUE(PumpUntil([&] { return FileExists(styles + "\\s00080.zts"); }, kExitTimeoutMs));
   ASSERT_TRUE(TerminateProcess(run.process(), 9));
   WaitForSingleObject(run.process(), kExitTimeoutMs);
@@ -61,6 +53,9 @@ TEST_F(Hardening, KilledMidPassLeavesALogOfWholeLinesNamingEveryWholeCopy) {
     EXPECT_TRUE(ReadBytes(path, &copy) && !copy.empty() && copy == original) << path;
   }
   EXPECT_EQ(records, LogBytes());
+  std::string home;  // the package's log, which takes each record as it is made too
+  ReadBytes(VantrelFolder() + "\\Zentaro DuvuvUred - Disc 2\\install.log", &home);
+  EXPECT_EQ("setup.vsf\r\n" + records, home);
   std::set<std::string> named(logged.begin(), logged.end());
   int unnamed = 0;
   for (const std::string& path : present) unnamed += !named.count(path);
@@ -107,7 +102,7 @@ TEST_F(Hardening, ClosingWhileCopyingHidesTheWindowAtOnceThenRollsBack) {
   for (bool altX : {true, false}) {
     const char* what = altX ? "Alt+X" : "close box";
     WizardRun run(Exe());
-    ASSERT_TRUE(Install(run)) << what << ": ended on " << run.PageClass();
+    ASSERT_TRUE(StartInstalling(run)) << what << ": ended on " << run.PageClass();
     ASSERT_TRUE(PumpUntil([&] { return FileExists(styles + "\\a.zts"); }, kExitTimeoutMs));
     HWND window = run.Window();
     HoldPass(run, true);  // however long Alt+X takes to reach the window
@@ -178,7 +173,7 @@ TEST_F(Hardening, SecondStartWaitsForAFirstRunThatHidItsWindowToRollBack) {
   ASSERT_TRUE(WriteLargeFile(source + "\\b.fvh", 1LL << 30)) << LastErrorText();
   Host("studio", kSkuStudio, 2500);
   WizardRun first(Exe());
-  ASSERT_TRUE(Install(first)) << "ended on " << first.PageClass();
+  ASSERT_TRUE(StartInstalling(first)) << "ended on " << first.PageClass();
   HoldPass(first, true);  // closed, it waits with its window hidden until let go
   ASSERT_TRUE(PostMessageA(first.Window(), WM_CLOSE, 0, 0));
   ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(first.Window()); }, kExitTimeoutMs));

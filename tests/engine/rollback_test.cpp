@@ -108,12 +108,14 @@ TEST_F(Rollback, EmptyLineNamesTheDestinationFolder) {
   std::string d = destination_ / "product";
   TextCopy(installerState->destinationFolder, d.c_str());
   CreateDirectoryA(d.c_str(), nullptr);
-  WriteBytes(d + "\\install.log", "x");  // deleted at the end, after the replay
+  WriteBytes(d + "\\readme.txt", "kept");  // not the package's: the folder stays
+  WriteBytes(d + "\\install.log", "x");  // names no file: the package has nothing left
   EXPECT_EQ(1, Unwind("\n"));
   EXPECT_FALSE(FileExists(d + "\\install.log"));
-  EXPECT_TRUE(FolderExists(d));  // it was not empty when the line was replayed
+  EXPECT_TRUE(FolderExists(d));
 
   ResetWorkerGlobals();
+  DeleteFileA((d + "\\readme.txt").c_str());
   EXPECT_EQ(1, Unwind("\n"));
   EXPECT_FALSE(FolderExists(d));
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "kit/files.h"
+#include "kit/processes.h"
 
 static constexpr char kRoot[] = "Q:\\";
 static constexpr char kFiller[] = "Q:\\filler";
@@ -47,6 +48,10 @@ void SmallDrive::Unfill() {
   DeleteFileA(kFiller);
 }
 
+bool SmallDrive::ReadOnly(bool readOnly) const {
+  return RunUnix(std::string("mount -o remount,") + (readOnly ? "ro " : "rw ") + UnixPath(kRoot));
+}
+
 const std::string& SmallDrive::Skipped(const std::string& caseName) const {
   // The file's Windows path, set by ./tools/test; unset when ctest runs alone.
   const char* skips = getenv("SMALL_DRIVE_SKIPS");
@@ -70,4 +75,14 @@ std::string UnixPath(const std::string& path) {
   std::string out = name;
   HeapFree(GetProcessHeap(), 0, name);
   return out;
+}
+
+bool RunUnix(const std::string& command) {
+  // Wine starts a Unix program without a handle to wait on: it leaves a file when done.
+  TempFolder temp;
+  std::string done = temp / "done";
+  PROCESS_INFORMATION shell;
+  return StartProcess("Z:\\bin\\sh", "-c \"" + command + " && touch " + UnixPath(done) + "\"", "",
+                      &shell) &&
+         PumpUntil([&] { return FileExists(done); }, 10000);
 }

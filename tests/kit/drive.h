@@ -25,6 +25,8 @@ class SmallDrive {
   bool FillLeaving(uint64_t bytes);
   // Removes the filler again.
   void Unfill();
+  // Remounts the drive read-only (or writable again), as a disc or an ISO is.
+  bool ReadOnly(bool readOnly) const;
 
  private:
   bool ready_ = false;
@@ -34,3 +36,6 @@ class SmallDrive {
 // The Unix path Wine maps a Windows path to (the name need not exist yet);
 // empty outside Wine.
 std::string UnixPath(const std::string& path);
+
+// Runs a Unix shell command to its end; false when it failed or took over 10 s.
+bool RunUnix(const std::string& command);

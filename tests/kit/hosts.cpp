@@ -2,6 +2,8 @@
 
 #include <shlobj.h>
 
+#include <cstring>
+
 #include "discovery/installations.h"
 #include "kit/files.h"
 
@@ -12,6 +14,26 @@ static const char* EditionKey(int sku) {
 void ForgetHosts() {
   DeleteRegistryTree(HKEY_CLASSES_ROOT, "Zentaro Studio");
   DeleteRegistryTree(HKEY_CLASSES_ROOT, "Zentaro Home");
+  ForgetPackages();
+}
+
+std::string VantrelFolder() {
+  char programFiles[MAX_PATH] = "";
+  SHGetSpecialFolderPathA(nullptr, programFiles, CSIDL_PROGRAM_FILES, FALSE);
+  return std::string(programFiles) + "\\Vantrel";
+}
+
+void ForgetPackages() {
+  RemoveTree(VantrelFolder());
+  DeleteRegistryTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Vantrel Contentries");
+  const char* uninstallList = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+  HKEY list;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, uninstallList, 0, KEY_ALL_ACCESS, &list)) return;
+  char name[1024];
+  for (DWORD i = 0, size = sizeof name; !RegEnumKeyExA(list, i, name, &size, 0, 0, 0, 0);
+       size = sizeof name)
+    if (strncmp(name, "Zentaro DuvuvUred", 17) || RegDeleteKeyA(list, name)) ++i;
+  RegCloseKey(list);
 }
 
 std::string SubkeyName(const std::string& folder) {

@@ -6,8 +6,13 @@
 
 #include <string>
 
-// Removes both edition keys with everything below them.
+// Removes both edition keys with everything below them, and the packages.
 void ForgetHosts();
+
+// Program Files\Vantrel, where a package's folder is made.
+std::string VantrelFolder();
+// Every package of ours: its folder, its uninstall entry and the maker's key.
+void ForgetPackages();
 
 // The edition keys, forgotten before and after: every host a test registers goes.
 class HostRegistry {

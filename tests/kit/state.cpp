@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/text.h"
+#include "discovery/folders.h"
 #include "discovery/installations.h"
 #include "engine/worker.h"
 #include "kit/files.h"
@@ -45,6 +46,7 @@ ScratchState::~ScratchState() {
 void ScratchState::UseMedium(const std::string& folder) {
   TextCopy(state_->sourceFolder, folder.c_str());
   TextFormat(state_->helpPath, sizeof state_->helpPath, "%s\\help\\index.html", folder.c_str());
+  ComputeDefaultDestinationFolder();
 }
 
 void ScratchState::StartUi() {

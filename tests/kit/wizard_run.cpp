@@ -106,6 +106,13 @@ HWND Press(const WizardRun& run, const char* pageClass, const char* caption,
   return run.WaitPage(nextClass);
 }
 
+HWND StartInstalling(const WizardRun& run) {
+  return Press(run, "step1WindowClass", "Next", "step2WindowClass") &&
+                 Press(run, "step2WindowClass", "I Agree", "step6WindowClass")
+             ? Press(run, "step6WindowClass", "Install Now", "step7WindowClass")
+             : nullptr;
+}
+
 void ReleaseLeftAtoms() {
   GlobalDeleteAtom(GlobalFindAtomA("windowAtom"));
   GlobalDeleteAtom(GlobalFindAtomA("tabChainAtom"));

@@ -43,6 +43,10 @@ class WizardRun {
 HWND Press(const WizardRun& run, const char* pageClass, const char* caption,
            const char* nextClass);
 
+// Next, I Agree and Install Now: the installing page, where the copying pass
+// has begun, or null.
+HWND StartInstalling(const WizardRun& run);
+
 // A wizard ended by its close box quits without the way out that gives back its
 // two global atoms, which would outlive it in the session: takes its references back.
 void ReleaseLeftAtoms();

@@ -13,6 +13,8 @@ inline const std::string kMakerKey = "SOFTWARE\\Vantrel Contentries";
 bool SetValue(const std::string& key, const std::string& name, const std::string& data,
               REGSAM view = 0);
 bool ValueExists(const std::string& key, const std::string& name, REGSAM view = 0);
+// A text value as it stands, a DWORD in decimal; "(none)" when there is none.
+std::string ValueText(const std::string& key, const std::string& name);
 bool KeyExists(const std::string& key, REGSAM view = 0);
 // Deletes the key with everything below it; true when it is gone.
 bool DeleteKeyTree(const std::string& key, REGSAM view);

@@ -149,17 +149,9 @@ TEST(SelfRemovalScript, ScriptCutShortByAFullDiskIsNotStarted) {
   std::string target = drive.Folder() + "\\unvtms.bat";
   ASSERT_TRUE(WriteBytes(target, ""));
   TempFolder temp;
-  // Wine starts a Unix program without a handle to wait on: it leaves a file when done.
-  auto runUnix = [&](const std::string& command) {
-    std::string done = temp / "done";
-    PROCESS_INFORMATION shell;
-    return StartProcess("Z:\\bin\\sh", "-c \"" + command + " && touch " + UnixPath(done) + "\"",
-                        "", &shell) &&
-           PumpUntil([&] { return DeleteFileA(done.c_str()) != 0; }, 10000);
-  };
   const std::string link = UnixPath(ScriptPath());
   DeleteFileA(ScriptPath().c_str());
-  ASSERT_TRUE(runUnix("ln -sf " + UnixPath(target) + " " + link));
+  ASSERT_TRUE(RunUnix("ln -sf " + UnixPath(target) + " " + link));
   ASSERT_TRUE(drive.FillLeaving(0)) << LastErrorText();
   ScratchState state;
   TextCopy(state->destinationFolder, temp.path().c_str());
@@ -167,7 +159,7 @@ TEST(SelfRemovalScript, ScriptCutShortByAFullDiskIsNotStarted) {
   int result = WriteSelfRemovalScript();
   CloseRunLog(0);
   bool scriptLeft = FileExists(ScriptPath());
-  EXPECT_TRUE(runUnix("rm -f " + link));  // Wine deletes what a link names, not the link
+  EXPECT_TRUE(RunUnix("rm -f " + link));  // Wine deletes what a link names, not the link
 
   EXPECT_EQ(3, result);
   EXPECT_FALSE(scriptLeft);
