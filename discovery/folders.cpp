@@ -77,7 +77,8 @@ int ComputeDefaultDestinationFolder() {
   char* destination = installerState->destinationFolder;
   destination[0] = '\0';
   char name[2 * kNameSize + 4];
-  TextFormat(name, sizeof name, "%s - %s", installerState->programName, installerState->volumeName);
+  TextFormat(name, sizeof name, "%s - %s", installerState->programName,
+             installerState->volumeName);
   if (!TextFormat(destination, kFolderSize, "%sVantrel\\", programFiles)) {
     destination[0] = '\0';  // no room for a name: no folder rather than Vantrel itself
     Trace("No destination folder under %s", programFiles);
@@ -87,7 +88,8 @@ int ComputeDefaultDestinationFolder() {
   MakeFolderName(folderName, sizeof folderName, name, installerState->programName);
   size_t used = strlen(destination);
   if (!TextAppend(destination, kFolderSize, folderName)) {
-    MakeFolderName(destination + used, kFolderSize - used, folderName, nullptr);  // cut, trimmed again
+    // Cut, and trimmed again: the cut may leave a blank or a dot last.
+    MakeFolderName(destination + used, kFolderSize - used, folderName, nullptr);
     if (!destination[used]) destination[0] = '\0';
     Trace("Destination folder cut to %s", destination);
   }

@@ -107,10 +107,9 @@ HWND Press(const WizardRun& run, const char* pageClass, const char* caption,
 }
 
 HWND StartInstalling(const WizardRun& run) {
-  return Press(run, "step1WindowClass", "Next", "step2WindowClass") &&
-                 Press(run, "step2WindowClass", "I Agree", "step6WindowClass")
-             ? Press(run, "step6WindowClass", "Install Now", "step7WindowClass")
-             : nullptr;
+  bool ready = Press(run, "step1WindowClass", "Next", "step2WindowClass") &&
+               Press(run, "step2WindowClass", "I Agree", "step6WindowClass");
+  return ready ? Press(run, "step6WindowClass", "Install Now", "step7WindowClass") : nullptr;
 }
 
 void ReleaseLeftAtoms() {

@@ -23,21 +23,18 @@ TEST_F(EndToEnd, EveryInstallLeavesAnEntryThatUninstallsWhatIsLeft) {
     const char* name;
     std::vector<Install> installs;
     std::string left;  // the styles installed in the end
-    std::string volume = "Disc 2", folder = "Zentaro DuvuvUred - Disc 2";  // under Vantrel
     bool wizard = false;
+    std::string volume = "Disc 2", folder = "Zentaro DuvuvUred - Disc 2";  // under Vantrel
   } cases[] = {
-      {.name = "silent", .installs = {{kFirst, "ab"}}, .left = "ab"},
-      {.name = "wizard", .installs = {{kFirst, "ab"}}, .left = "ab", .volume = "Disc 2\n",
-       .wizard = true},
-      {.name = "two media", .installs = {{kFirst, "a"}, {kSecond, "ab"}}, .left = "ab"},
-      {.name = "failed after another medium",
-       .installs = {{kFirst, "a"}, {kSecond, "bC", "(4118)"}}, .left = "a"},
-      {.name = "uninstaller running", .installs = {{kFirst, "a"}, {kSecond, "b#", "(4140)"}},
-       .left = "a"},
-      {.name = "failed first", .installs = {{kFirst, "aB", "(4118)"}}, .left = ""},
-      {.name = "read-only medium", .installs = {{kReadOnly, "ab"}}, .left = "ab"},
-      {.name = "hostile volume", .installs = {{kFirst, "a"}}, .left = "a",
-       .volume = "x\\..\\..\\..\\Windows", .folder = "Zentaro DuvuvUred - x_.._.._.._Windows"},
+      {"silent", {{kFirst, "ab"}}, "ab"},
+      {"wizard", {{kFirst, "ab"}}, "ab", true, "Disc 2\n"},
+      {"two media", {{kFirst, "a"}, {kSecond, "ab"}}, "ab"},
+      {"failed after another medium", {{kFirst, "a"}, {kSecond, "bC", "(4118)"}}, "a"},
+      {"uninstaller running", {{kFirst, "a"}, {kSecond, "b#", "(4140)"}}, "a"},
+      {"failed first", {{kFirst, "aB", "(4118)"}}, ""},
+      {"read-only medium", {{kReadOnly, "ab"}}, "ab"},
+      {"hostile volume", {{kFirst, "a"}}, "a", false, "x\\..\\..\\..\\Windows",
+       "Zentaro DuvuvUred - x_.._.._.._Windows"},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -55,19 +52,21 @@ TEST_F(EndToEnd, EveryInstallLeavesAnEntryThatUninstallsWhatIsLeft) {
       for (const char* p = install.styles; *p; ++p) {
         std::string name(1, static_cast<char>(tolower(*p)));
         if (*p == '#')
-          held = CreateFileA(exe.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
+          held = CreateFileA(exe.c_str(), GENERIC_READ, FILE_SHARE_READ, 0, OPEN_EXISTING, 0, 0);
         else
           WriteBytes(MakeSource(medium + "\\styles_studio", {}) + "\\" + name + ".fvh",
                      std::string(1500, *p));
-        if (isupper(*p)) ASSERT_TRUE(MakeFolder(styles) && MakeFolder(styles + "\\" + name + ".zts"));
+        if (isupper(*p))
+          ASSERT_TRUE(MakeFolder(styles) && MakeFolder(styles + "\\" + name + ".zts"));
       }
       const std::string runLog = logs / "run.log";
       DeleteFileA(runLog.c_str());
       if (install.medium == kReadOnly) ASSERT_TRUE(drive.ReadOnly(true));
       WizardRun run(medium + "\\setup.exe", c.wizard ? "" : "/S /LOG=" + runLog);
-      HWND complete = c.wizard && StartInstalling(run) ? run.WaitPage("step8WindowClass") : nullptr;
+      HWND page = c.wizard && StartInstalling(run) ? run.WaitPage("step8WindowClass") : nullptr;
       DWORD code = 1;
-      EXPECT_TRUE((!c.wizard || run.Click(complete, "Close")) && run.WaitExit(kExitTimeoutMs, &code));
+      bool ended = (!c.wizard || run.Click(page, "Close")) && run.WaitExit(kExitTimeoutMs, &code);
+      EXPECT_TRUE(ended) << "ended on " << run.PageClass();
       if (install.medium == kReadOnly) ASSERT_TRUE(drive.ReadOnly(false));
       if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
       std::string log;

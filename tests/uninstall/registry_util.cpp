@@ -29,9 +29,9 @@ bool ValueExists(const std::string& key, const std::string& name, REGSAM view) {
 std::string ValueText(const std::string& key, const std::string& name) {
   char data[2048] = "";
   DWORD type = 0, size = sizeof data - 1;
-  if (RegGetValueA(HKEY_LOCAL_MACHINE, key.c_str(), name.c_str(), RRF_RT_REG_SZ | RRF_RT_REG_DWORD,
-                   &type, data, &size) != ERROR_SUCCESS)
-    return "(none)";
+  LONG status = RegGetValueA(HKEY_LOCAL_MACHINE, key.c_str(), name.c_str(),
+                             RRF_RT_REG_SZ | RRF_RT_REG_DWORD, &type, data, &size);
+  if (status) return "(none)";
   return type == REG_DWORD ? std::to_string(*reinterpret_cast<DWORD*>(data)) : data;
 }
 
