@@ -37,8 +37,13 @@ static constexpr char kScriptFormat[] =
     "echo [==================================================================]\r\n"
     "echo (Note: The following errors are normal in this window.)\r\n"
     "rmdir \"%s\" > nul\r\n"
+    "%s"
     "del \"%s\" > nul\r\n"
     "\r\n";
+
+// The maker's folder, removed after the uninstaller's when that was the last in it.
+static constexpr char kMakerFolderName[] = "Vantrel";
+static constexpr char kMakerLineFormat[] = "rmdir \"%s\" > nul\r\n";
 
 // Room for a 1024-character path with every character doubled.
 static constexpr int kEscapedSize = 2 * kNameSize;
@@ -74,8 +79,18 @@ bool FormatSelfRemovalScript(char* script, size_t size, const char* uninstallerP
     if (size > 0) script[0] = '\0';
     return false;
   }
+  // Only a folder of the maker's own name (Program Files\Vantrel): the folder
+  // above any other uninstaller's (a medium's) is none of ours.
+  char parent[kEscapedSize];
+  TextCopy(parent, folder);
+  char* cut = strrchr(parent, '\\');
+  if (cut) *cut = '\0';
+  const char* parentName = strrchr(parent, '\\');
+  char maker[kEscapedSize + 32] = "";
+  if (cut && parentName && _stricmp(parentName + 1, kMakerFolderName) == 0)
+    TextFormat(maker, sizeof maker, kMakerLineFormat, parent);
   return TextFormat(script, size, kScriptFormat, deleteTries, uninstaller, uninstaller, windows,
-                    folder, self);
+                    folder, maker, self);
 }
 
 void ShortOrLongPath(char* out, size_t size, const char* path) {

@@ -1,6 +1,7 @@
 #pragma once
 // The batch script left in the Windows folder that deletes the uninstaller once
-// its process has ended, then the uninstaller's folder when empty, then itself.
+// its process has ended, then the uninstaller's folder (and the maker's above it)
+// when empty, then itself.
 #include <cstddef>
 
 constexpr int kScriptSize = 16384;  // twenty-five lines and four paths, each possibly doubled
@@ -15,7 +16,9 @@ bool EscapeScriptPath(char* out, size_t size, const char* path);
 
 // The script's exact bytes (CR LF line ends, an empty last line) for the given
 // paths, each written quoted, giving up on the uninstaller after deleteTries
-// tries (kScriptDeleteTries). False when the buffer is too small.
+// tries (kScriptDeleteTries). When the uninstaller's folder lies in a folder
+// named Vantrel (Program Files\Vantrel), that goes too once empty. False when the
+// buffer is too small.
 bool FormatSelfRemovalScript(char* script, size_t size, const char* uninstallerPath,
                              const char* windowsFolder, const char* uninstallerFolder,
                              const char* scriptPath, int deleteTries);

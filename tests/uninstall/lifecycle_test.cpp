@@ -105,7 +105,7 @@ TEST_F(EndToEnd, EveryInstallLeavesAnEntryThatUninstallsWhatIsLeft) {
     size_t end = quiet.find('"', 1);
     EXPECT_EQ(0u, RunProcess(quiet.substr(1, end - 1), quiet.substr(end + 2), "", kExitTimeoutMs)
                       .exitCode);
-    EXPECT_TRUE(PumpUntil([&] { return !FolderExists(home); }, kExitTimeoutMs)) << "uninstalled";
+    EXPECT_TRUE(PumpUntil([&] { return !FolderExists(VantrelFolder()); }, kExitTimeoutMs));
     EXPECT_EQ(std::vector<std::string>{}, FilesBelow(styles));
     EXPECT_FALSE(KeyExists(entry) || ValueExists(kMakerKey, key));
   }
