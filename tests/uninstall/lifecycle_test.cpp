@@ -63,7 +63,7 @@ TEST_F(EndToEnd, EveryInstallLeavesAnEntryThatUninstallsWhatIsLeft) {
       DeleteFileA(runLog.c_str());
       if (install.medium == kReadOnly) ASSERT_TRUE(drive.ReadOnly(true));
       WizardRun run(medium + "\\setup.exe", c.wizard ? "" : "/S /LOG=" + runLog);
-      HWND page = c.wizard && StartInstalling(run) ? run.WaitPage("step8WindowClass") : nullptr;
+      HWND page = c.wizard ? StartInstalling(run, "step8WindowClass") : nullptr;
       DWORD code = 1;
       bool ended = (!c.wizard || run.Click(page, "Close")) && run.WaitExit(kExitTimeoutMs, &code);
       EXPECT_TRUE(ended) << "ended on " << run.PageClass();
