@@ -91,20 +91,17 @@ HANDLE StopInstallerWorker() {
 
 // The log of record of the pass. A home's log that is not there yet is an empty
 // log: the counting pass writes nothing and a rollback reads the log anew by its
-// path, so the null device stands in for it rather than the counting pass make
-// the home.
+// path, so the null device stands in for it and the counting pass makes no home.
 static FILE* OpenLogOfRecord(const char* path, bool copying) {
-  if (logInHome && copying) CreateFolderPath(installerState->destinationFolder);
   if (logInHome && !copying && GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES)
     return fopen("NUL", "a+");
   return OpenInstallLog(path);
 }
 
-// Copying pass, before its first file: the package home with its own files and
-// the registration. False after the rollback of a failure.
+// Copying pass, before its first file, the home folder made: the package home's
+// own files and the registration. False after the rollback of a failure.
 static bool MakePackageHome() {
   const char* home = installerState->destinationFolder;
-  if (home[0]) CreateFolderPath(home);
   DWORD attributes = home[0] ? GetFileAttributesA(home) : INVALID_FILE_ATTRIBUTES;
   if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     UnwindInstaller(kMessageCreateFolder, home);
@@ -117,6 +114,9 @@ static bool MakePackageHome() {
 
 void RunInstallerWorker() {
   bool copying = !countOnly.load();
+  // The home first: it may hold the log of record.
+  if (copying && installerState->destinationFolder[0])
+    CreateFolderPath(installerState->destinationFolder);
   char logPath[kNameSize];
   installLogFile =
       InstallLogPath(logPath, sizeof logPath) ? OpenLogOfRecord(logPath, copying) : nullptr;

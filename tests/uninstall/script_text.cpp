@@ -6,8 +6,8 @@
 
 std::string ExpectedScript(const std::string& uninstaller, const std::string& windowsFolder,
                            const std::string& uninstallerFolder, const std::string& scriptPath,
-                           int deleteTries, const std::string& makerFolder) {
-  std::vector<std::string> lines = {
+                           int deleteTries) {
+  const std::vector<std::string> lines = {
       "@echo off",
       "set /a unvtms_tries=0",
       ":aa",
@@ -34,7 +34,6 @@ std::string ExpectedScript(const std::string& uninstaller, const std::string& wi
       "del \"" + scriptPath + "\" > nul",
       "",
   };
-  if (!makerFolder.empty()) lines.insert(lines.end() - 2, "rmdir \"" + makerFolder + "\" > nul");
   std::string script;
   for (const std::string& line : lines) script += line + "\r\n";
   return script;
