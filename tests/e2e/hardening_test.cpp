@@ -34,7 +34,7 @@ TEST_F(Hardening, KilledMidPassLeavesALogOfWholeLinesNamingEveryWholeCopy) {
   std::string source = medium_ / "styles_studio";
   ASSERT_TRUE(MakeSampleSource(source, "s", 400, 1000, true));
   WizardRun run(Exe());
-  ASSERT_TRUE(StartInstalling(run)) << "ended on " << run.PageClass();
+  ASSERT_TRUE(Install(run)) << "ended on " << run.PageClass();
   ASSERT_TRUE(PumpUntil([&] { return FileExists(styles + "\\s00080.zts"); }, kExitTimeoutMs));
   ASSERT_TRUE(TerminateProcess(run.process(), 9));
   WaitForSingleObject(run.process(), kExitTimeoutMs);
@@ -102,7 +102,7 @@ TEST_F(Hardening, ClosingWhileCopyingHidesTheWindowAtOnceThenRollsBack) {
   for (bool altX : {true, false}) {
     const char* what = altX ? "Alt+X" : "close box";
     WizardRun run(Exe());
-    ASSERT_TRUE(StartInstalling(run)) << what << ": ended on " << run.PageClass();
+    ASSERT_TRUE(Install(run)) << what << ": ended on " << run.PageClass();
     ASSERT_TRUE(PumpUntil([&] { return FileExists(styles + "\\a.zts"); }, kExitTimeoutMs));
     HWND window = run.Window();
     HoldPass(run, true);  // however long Alt+X takes to reach the window
@@ -173,7 +173,7 @@ TEST_F(Hardening, SecondStartWaitsForAFirstRunThatHidItsWindowToRollBack) {
   ASSERT_TRUE(WriteLargeFile(source + "\\b.fvh", 1LL << 30)) << LastErrorText();
   Host("studio", kSkuStudio, 2500);
   WizardRun first(Exe());
-  ASSERT_TRUE(StartInstalling(first)) << "ended on " << first.PageClass();
+  ASSERT_TRUE(Install(first)) << "ended on " << first.PageClass();
   HoldPass(first, true);  // closed, it waits with its window hidden until let go
   ASSERT_TRUE(PostMessageA(first.Window(), WM_CLOSE, 0, 0));
   ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(first.Window()); }, kExitTimeoutMs));

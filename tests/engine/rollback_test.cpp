@@ -112,7 +112,7 @@ TEST_F(Rollback, EmptyLineNamesTheDestinationFolder) {
   WriteBytes(d + "\\install.log", "x");  // names no file: the package has nothing left
   EXPECT_EQ(1, Unwind("\n"));
   EXPECT_FALSE(FileExists(d + "\\install.log"));
-  EXPECT_TRUE(FolderExists(d));
+  EXPECT_TRUE(FolderExists(d));  // it was not empty when the line was replayed
 
   ResetWorkerGlobals();
   DeleteFileA((d + "\\readme.txt").c_str());

@@ -6,12 +6,12 @@
 
 #include <string>
 
-// Removes both edition keys with everything below them, and the packages.
+// Removes both edition keys with everything below them.
 void ForgetHosts();
 
 // Program Files\Vantrel, where a package's folder is made.
 std::string VantrelFolder();
-// Every package of ours: its folder, its uninstall entry and the maker's key.
+// Every package of ours (ForgetHosts too): its folder, entry and the maker's key.
 void ForgetPackages();
 
 // The edition keys, forgotten before and after: every host a test registers goes.

@@ -23,8 +23,7 @@ class ScratchState {
   InstallerState* operator->() const { return state_; }
   InstallerState* get() const { return state_; }
 
-  // sourceFolder, helpPath and destinationFolder of the medium in folder, as
-  // start-up sets them.
+  // sourceFolder, helpPath and destinationFolder of the medium in folder, as start-up sets them.
   void UseMedium(const std::string& folder);
   // Start-up's steps before the first window: the two atoms, the fonts and the
   // tint (once). The control libraries are left to InitControlLibraries: it

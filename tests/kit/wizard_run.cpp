@@ -106,7 +106,7 @@ HWND Press(const WizardRun& run, const char* pageClass, const char* caption,
   return run.WaitPage(nextClass);
 }
 
-HWND StartInstalling(const WizardRun& run, const char* arrival) {
+HWND Install(const WizardRun& run, const char* arrival) {
   bool ready = Press(run, "step1WindowClass", "Next", "step2WindowClass") &&
                Press(run, "step2WindowClass", "I Agree", "step6WindowClass");
   return ready ? Press(run, "step6WindowClass", "Install Now", arrival) : nullptr;

@@ -43,10 +43,9 @@ class WizardRun {
 HWND Press(const WizardRun& run, const char* pageClass, const char* caption,
            const char* nextClass);
 
-// Next, I Agree and Install Now: the installing page, where the copying pass
-// has begun (or the page of that class: a short pass is over before the
-// installing page can be seen), or null.
-HWND StartInstalling(const WizardRun& run, const char* arrival = "step7WindowClass");
+// Next, I Agree and Install Now: the installing page, where the copying pass has
+// begun, or the arrival page given (a short pass is over before it shows); or null.
+HWND Install(const WizardRun& run, const char* arrival = "step7WindowClass");
 
 // A wizard ended by its close box quits without the way out that gives back its
 // two global atoms, which would outlive it in the session: takes its references back.

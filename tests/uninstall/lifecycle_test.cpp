@@ -7,7 +7,7 @@
 namespace {
 
 enum Medium { kFirst, kSecond, kReadOnly };
-struct Install {
+struct Step {
   Medium medium;
   // a.fvh for "a"...; a capital: a folder stands where its copy goes; "#": the
   // uninstaller in the package's folder is held open, as Windows holds a running one.
@@ -21,7 +21,7 @@ TEST_F(EndToEnd, EveryInstallLeavesAnEntryThatUninstallsWhatIsLeft) {
   const std::string media[] = {medium_.path(), second.path(), drive.Folder()};
   struct Case {
     const char* name;
-    std::vector<Install> installs;
+    std::vector<Step> installs;
     std::string left;  // the styles installed in the end
     bool wizard = false;
     std::string volume = "Disc 2", folder = "Zentaro DuvuvUred - Disc 2";  // under Vantrel
@@ -43,7 +43,8 @@ TEST_F(EndToEnd, EveryInstallLeavesAnEntryThatUninstallsWhatIsLeft) {
     HostRegistry fresh;  // no host and no package but this case's
     const std::string styles = Host(c.name, kSkuStudio, 2500) + "styles";
     const std::string home = VantrelFolder() + "\\" + c.folder, exe = home + "\\uninstall.exe";
-    for (const Install& install : c.installs) {
+    std::string log;
+    for (const Step& install : c.installs) {
       const std::string& medium = media[install.medium];
       ASSERT_TRUE(RemoveTree(medium) && MakeFolder(medium) && LayOutMedium(medium));
       WriteBytes(medium + "\\setup.vsf", "volumeName=" + c.volume);
@@ -63,13 +64,12 @@ TEST_F(EndToEnd, EveryInstallLeavesAnEntryThatUninstallsWhatIsLeft) {
       DeleteFileA(runLog.c_str());
       if (install.medium == kReadOnly) ASSERT_TRUE(drive.ReadOnly(true));
       WizardRun run(medium + "\\setup.exe", c.wizard ? "" : "/S /LOG=" + runLog);
-      HWND page = c.wizard ? StartInstalling(run, "step8WindowClass") : nullptr;
+      HWND page = c.wizard ? Install(run, "step8WindowClass") : nullptr;
       DWORD code = 1;
       bool ended = (!c.wizard || run.Click(page, "Close")) && run.WaitExit(kExitTimeoutMs, &code);
       EXPECT_TRUE(ended) << "ended on " << run.PageClass();
       if (install.medium == kReadOnly) ASSERT_TRUE(drive.ReadOnly(false));
       if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
-      std::string log;
       EXPECT_EQ(install.failure[0] ? 3u : 0u, code);
       EXPECT_TRUE(c.wizard || (ReadBytes(runLog, &log) && log.find(install.failure) != log.npos));
     }
@@ -85,12 +85,11 @@ TEST_F(EndToEnd, EveryInstallLeavesAnEntryThatUninstallsWhatIsLeft) {
       EXPECT_FALSE(FolderExists(home) || KeyExists(entry) || ValueExists(kMakerKey, key));
       continue;
     }
-    std::string log, uninstaller, setup;
+    std::string uninstaller, setup;
     EXPECT_TRUE(ReadBytes(home + "\\install.log", &log) && log == logged + "setup.vsf\r\n") << log;
     EXPECT_TRUE(ReadBytes(exe, &uninstaller) && ReadBytes(Exe(), &setup) && uninstaller == setup);
     EXPECT_EQ((std::vector<std::string>{"install.log", "setup.vsf", "uninstall.exe"}),
               ListNames(home));
-    // DisplayVersion: a developer build's version block.
     for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
              {"DisplayName", "Zentaro DuvuvUred - " + c.volume.substr(0, c.volume.find('\n'))},
              {"UninstallString", quoted}, {"QuietUninstallString", quoted + " /S"},

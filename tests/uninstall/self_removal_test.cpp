@@ -27,7 +27,6 @@ TEST(SelfRemovalScript, BytesForEachKindOfPath) {
     // What cmd must read: percent signs doubled, nothing else touched.
     const char* uninstallerInScript;
     const char* folderInScript;
-    const char* maker = "";  // the maker's folder, removed too
   } cases[] = {
       {"C:\\PROG~FBU\\UNINST~1.EXE", "C:\\windows", "C:\\PROG~FBU", "C:\\windows\\unvtms.bat",
        "C:\\PROG~FBU\\UNINST~1.EXE", "C:\\PROG~FBU"},
@@ -37,16 +36,12 @@ TEST(SelfRemovalScript, BytesForEachKindOfPath) {
        "D:\\Disc 2 & 100%% Styles"},
       {"E:\\%a%\\uninstall.exe", "C:\\windows", "E:\\%a%", "C:\\windows\\unvtms.bat",
        "E:\\%%a%%\\uninstall.exe", "E:\\%%a%%"},
-      {"C:\\PROGRA~1\\Vantrel\\D%\\UNINST~1.EXE", "C:\\windows", "C:\\PROGRA~1\\Vantrel\\D%",
-       "C:\\windows\\unvtms.bat", "C:\\PROGRA~1\\Vantrel\\D%%\\UNINST~1.EXE",
-       "C:\\PROGRA~1\\Vantrel\\D%%", "C:\\PROGRA~1\\Vantrel"},
   };
   for (const Case& c : cases) {
     char script[kScriptSize];
     ASSERT_TRUE(FormatSelfRemovalScript(script, sizeof script, c.uninstaller, c.windowsFolder,
                                         c.folder, c.script, kScriptDeleteTries));
-    EXPECT_EQ(ExpectedScript(c.uninstallerInScript, c.windowsFolder, c.folderInScript, c.script,
-                             kScriptDeleteTries, c.maker),
+    EXPECT_EQ(ExpectedScript(c.uninstallerInScript, c.windowsFolder, c.folderInScript, c.script),
               std::string(script))
         << c.uninstaller;
   }

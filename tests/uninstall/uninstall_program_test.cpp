@@ -99,11 +99,9 @@ TEST_F(UninstallProgram, YesRemovesEverythingAndTheScriptRemovesTheUninstaller) 
   std::string expectedScript =
       ExpectedScript(ShortPath(exe_), WindowsFolder(), ShortPath(folder_), ScriptPath());
 
-  // A stand-in holds the uninstaller's file while it runs, as Windows holds a
-  // running program's (Wine does not), and the completion box stays open longer
-  // than the script tries to delete it: the uninstaller must go all the same.
-  HANDLE held = CreateFileA(exe_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            0, nullptr);
+  // A stand-in holds the running uninstaller's file as Windows would, and the box
+  // stays open longer than the script tries to delete it: the uninstaller goes all the same.
+  HANDLE held = CreateFileA(exe_.c_str(), GENERIC_READ, FILE_SHARE_READ, 0, OPEN_EXISTING, 0, 0);
   std::atomic<bool> registryGoneAtCompletion{false};
   BoxWatcher watcher([&](const SeenBox& box) {
     if (box.caption == "Complete") {
