@@ -40,6 +40,12 @@ constexpr char kTextScriptUnwritable[] = "Could not open uninstall file for writ
 constexpr char kTextUninstallQuestion[] = "Are you sure you want to uninstall %s - %s?";
 constexpr char kTextUninstalled[] = "%s has been successfully uninstalled.";
 
+// While a start waits for an earlier run that is rolling back, in a box
+// captioned kTextInstallerTitle.
+constexpr char kTextStillClosing[] =
+    "An earlier run of the installer is still closing.\n\n"
+    "The installer will start when it has finished.";
+
 // Messages of a failed pass, shown on the error page; each ends in its own code.
 constexpr char kMessageProblem[] = "A problem was encountered during installation. (4000)";
 constexpr char kMessageNoThread[] = "The installer was unable to start the installation. (4001)";

@@ -4,8 +4,11 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
+#include <future>
 #include <set>
 
+#include "app/single_run.h"
+#include "base/texts.h"
 #include "e2e_fixture.h"
 #include "kit/drive.h"
 
@@ -179,14 +182,20 @@ TEST_F(Hardening, SecondStartWaitsForAFirstRunThatHidItsWindowToRollBack) {
   ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(first.Window()); }, kExitTimeoutMs));
   ASSERT_EQ(WAIT_TIMEOUT, WaitForSingleObject(first.process(), 0)) << "the pass ended unheld";
   EXPECT_EQ(1u, RunProcess(Exe(), "/S", medium_.path(), 20000).exitCode) << "silent: ends at once";
-  const std::string log = medium_ / "second.log";
-  WizardRun second(Exe(), "/LOG=" + log);
-  std::string bytes;
-  PumpUntil([&] { return ReadBytes(log, &bytes) && bytes.find("Waiting for") != bytes.npos; },
-            kExitTimeoutMs);
+  BoxWatcher watcher(AlwaysPress(0));  // a notice stays until its wait ends
+  endingRunWaitMs = 5000;              // past the notice, within a test's reach
+  auto bounded = std::async(std::launch::async, ClaimSingleRun, medium_.path().c_str(), true);
+  if (bounded.wait_for(std::chrono::minutes(1)) != std::future_status::ready) HoldPass(first, false);
+  EXPECT_FALSE(bounded.get()) << "the wait outlasted its bound";
+  ASSERT_EQ(1u, watcher.Boxes().size()) << "no notice while waiting";
+  EXPECT_EQ(kTextStillClosing, watcher.Boxes()[0].text);
+  EXPECT_FALSE(IsWindow(watcher.Boxes()[0].window)) << "the notice outlived its wait";
+  WizardRun second(Exe());
+  ASSERT_TRUE(watcher.WaitForBoxes(2, kExitTimeoutMs)) << "no notice from the second start";
   HoldPass(first, false);
   HWND page = second.WaitPage("step1WindowClass", kExitTimeoutMs);
   ASSERT_TRUE(page) << "the second start ended without a wizard";
+  EXPECT_FALSE(IsWindow(watcher.Boxes()[1].window)) << "the notice stayed beside the wizard";
   EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(first.process(), 0)) << "two wizards at once";
   second.Click(page, "Close");
   ExpectExitZero(second, "second start");
