@@ -17,6 +17,7 @@
 #include "engine/install_log.h"
 #include "engine/worker.h"
 #include "pages/page_table.h"
+#include "pages/pass_timer.h"
 #include "shell/installer_window.h"
 #include "uninstall/uninstall_run.h"
 
@@ -100,6 +101,7 @@ void EndWizard() {
   // ended meanwhile would be kept although the user had quit.
   HANDLE pass = StopInstallerWorker();
   MarkRunEnding();
+  if (InstallerWindowInfo* info = InstallerInfo()) StopPassTimer(info->currentPage);
   // The rollback may take minutes; the window goes at once rather than stand
   // there without reacting, where a user would end the process and with it the
   // rollback.

@@ -16,3 +16,7 @@ bool StartPassTimer(HWND page) {
   PostMessageA(page, WM_TIMER, kPassTimer, 0);
   return false;
 }
+
+void StopPassTimer(HWND page) {
+  if (page) KillTimer(page, kPassTimer);
+}

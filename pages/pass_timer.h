@@ -8,6 +8,10 @@
 // to the error page as after any failed pass. False then: start no worker.
 bool StartPassTimer(HWND page);
 
+// Stops the pass timer of page, if it has one: a run whose window has gone for
+// good must not wake its thread every 10 ms for the whole rollback.
+void StopPassTimer(HWND page);
+
 // SetTimer, replaced only by tests: a real timer fails only when the system's
 // timers run out, which a test cannot bring about.
 using PassTimerSetter = UINT_PTR(WINAPI*)(HWND, UINT_PTR, UINT, TIMERPROC);

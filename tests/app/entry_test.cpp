@@ -183,6 +183,7 @@ TEST_F(Closing, StopsTheCopyingPassBeforeTheHideAndAnswersWhileWaiting) {
   other.join();
   EXPECT_TRUE(answered) << "the hidden window did not answer while its pass was waited for";
   EXPECT_EQ(page, CurrentPage()) << "the page moved on after the end";
+  EXPECT_FALSE(KillTimer(page, kPassTimer)) << "the page's timer outlived the hide";
   EXPECT_EQ(1, installFailed.load()) << "the pass ended during the hide and was kept";
   EXPECT_EQ(std::vector<std::string>{}, ListNames(styles));
 }
