@@ -8,6 +8,7 @@
 #include "app/silent_run.h"
 #include "app/single_run.h"
 #include "app/start_up.h"
+#include "base/code_page.h"
 #include "base/installer_state.h"
 #include "base/module_path.h"
 #include "base/report.h"
@@ -22,7 +23,7 @@
 #include "uninstall/uninstall_run.h"
 
 bool IsUninstallName(const char* executableName) {
-  return _stricmp(executableName, "uninstall.exe") == 0;
+  return ComparePathText(executableName, "uninstall.exe") == 0;
 }
 
 bool IsQuitChord(const MSG& msg, bool altDown) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/code_page.h"
 #include "base/installer_state.h"
 #include "base/report.h"
 #include "base/text.h"
@@ -44,8 +45,10 @@ int ReadSetupDescription() {
   }
 
   char line[kNameSize];
+  char recoded[3 * kNameSize];  // a line written in an older code page, in UTF-8
   while (fgets(line, sizeof line, file))
-    ApplySetupLine(line, installerState->volumeName, sizeof installerState->volumeName);
+    ApplySetupLine(TextInProcessCodePage(line, recoded, sizeof recoded),
+                   installerState->volumeName, sizeof installerState->volumeName);
   fclose(file);
 
   SetCursor(LoadCursorA(nullptr, IDC_ARROW));

@@ -3,10 +3,10 @@
 #include <process.h>
 #include <windows.h>
 
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 
+#include "base/installer_state.h"
 #include "base/report.h"
 #include "base/text.h"
 #include "base/texts.h"
@@ -26,9 +26,15 @@ static HANDLE claim = nullptr;
 static ClaimView* claimView = nullptr;
 
 static void ClaimName(const char* folder, char* name, size_t size) {
+  // Upper case as the file system folds names, whole characters in any script:
+  // every spelling of one folder is one claim.
+  WCHAR wide[2 * kFolderSize];
+  int length = MultiByteToWideChar(CP_ACP, 0, folder, -1, wide, 2 * kFolderSize);
+  if (length <= 0) length = 1, wide[0] = L'\0';
+  CharUpperBuffW(wide, static_cast<DWORD>(length));
   uint64_t hash = 14695981039346656037ull;  // FNV-1a
-  for (const char* p = folder; *p; ++p) {
-    hash ^= static_cast<unsigned char>(toupper(static_cast<unsigned char>(*p)));
+  for (const WCHAR* p = wide; *p; ++p) {
+    hash ^= *p;
     hash *= 1099511628211ull;
   }
   TextFormat(name, size, "Local\\VantrelInstallerRun.%016llx",

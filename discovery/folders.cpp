@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "base/code_page.h"
 #include "base/installer_state.h"
 #include "base/report.h"
 #include "base/text.h"
@@ -32,16 +33,19 @@ char* GetAppDataStyleFolder(const char* subFolder, char* out) {
 void MakeFolderName(char* out, size_t size, const char* text, const char* fallback) {
   if (size == 0) return;
   size_t length = 0;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
-    // A double-byte character stays whole: its second byte may look like "\" or "|".
-    if (IsDBCSLeadByte(*p) && p[1]) {
-      if (length + 2 >= size) break;
-      out[length++] = static_cast<char>(*p++);
-      out[length++] = static_cast<char>(*p);
+  for (const char* p = text; *p;) {
+    // A character of several bytes stays whole: a second byte of a double-byte
+    // code page may look like "\" or "|", and a cut must not split it.
+    size_t bytes = CharacterBytes(p);
+    if (length + bytes >= size) break;
+    if (bytes > 1) {
+      memcpy(out + length, p, bytes);
+      length += bytes;
+      p += bytes;
       continue;
     }
-    if (length + 1 >= size) break;
-    out[length++] = *p < 0x20 ? ' ' : strchr("\\/:*?\"<>|", *p) ? '_' : static_cast<char>(*p);
+    auto c = static_cast<unsigned char>(*p++);
+    out[length++] = c < 0x20 ? ' ' : strchr("\\/:*?\"<>|", c) ? '_' : static_cast<char>(c);
   }
   while (length > 0 && (out[length - 1] == ' ' || out[length - 1] == '.')) --length;
   out[length] = '\0';

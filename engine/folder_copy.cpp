@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "base/code_page.h"
 #include "base/installer_state.h"
 #include "base/report.h"
 #include "base/system_library.h"
@@ -90,7 +91,12 @@ int InstallFile(const char* name, const char* sourcePath, const char* destinatio
 static void MakeDestinationName(const char* name, char* out, size_t size) {
   TextCopy(out, size, name);
   size_t length = strlen(out);
-  if (length >= 3 && _stricmp(out + length - 3, "fvh") == 0) memcpy(out + length - 3, "zts", 3);
+  if (length < 3) return;
+  char* last = out + length - 3;
+  // Whole characters only: in a double-byte code page the "f" may be a second byte.
+  const char* p = out;
+  while (p < last) p += CharacterBytes(p);
+  if (p == last && ComparePathText(last, "fvh") == 0) memcpy(last, "zts", 3);
 }
 
 // The destination name cut at its last ".".

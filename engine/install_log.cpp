@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "base/code_page.h"
 #include "base/installer_state.h"
 #include "base/report.h"
 #include "base/text.h"
@@ -100,6 +101,7 @@ int ReadLogLines(const char* path, void (*visit)(const char* line, void* context
   // which cost about 0.2 s over a log of 100,000 records (chunks: 0.02 s).
   char chunk[kReadChunk];
   char line[kNameSize];
+  char recoded[3 * kNameSize];  // a line an older run wrote in the system's ANSI code page
   size_t length = 0;
   bool holdsNul = false;
   bool afterCr = false;  // a CR whose meaning the next byte decides
@@ -118,7 +120,7 @@ int ReadLogLines(const char* path, void (*visit)(const char* line, void* context
       if (afterCr) continue;
       if (c == '\n') {
         line[length] = '\0';
-        if (!holdsNul) visit(line, context);
+        if (!holdsNul) visit(TextInProcessCodePage(line, recoded, sizeof recoded), context);
         length = 0;
         holdsNul = false;
         continue;

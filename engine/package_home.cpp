@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/code_page.h"
 #include "base/installer_state.h"
 #include "base/report.h"
 #include "base/text.h"
@@ -109,15 +110,15 @@ static void NoteFile(const char* line, void* context) {
 }
 
 static int ComparePaths(const void* a, const void* b) {
-  return _stricmp(*static_cast<const char* const*>(a), *static_cast<const char* const*>(b));
+  return ComparePathText(*static_cast<const char* const*>(a), *static_cast<const char* const*>(b));
 }
 
 // A file directly in the home is the home's own, never one the package installed.
 static bool InHome(const char* path) {
-  const char* home = installerState->destinationFolder;
-  size_t length = strlen(home);
-  return _strnicmp(path, home, length) == 0 && path[length] == '\\' &&
-         !strchr(path + length + 1, '\\');
+  const char* slash = strrchr(path, '\\');
+  char folder[kNameSize];
+  return slash && TextCopy(folder, sizeof folder, path) &&
+         (folder[slash - path] = '\0', ComparePathText(folder, installerState->destinationFolder) == 0);
 }
 
 // The lines of the files still there, each once ("*" and the path, CR LF) into
@@ -129,7 +130,7 @@ static size_t KeepPresentFiles(const NamedFiles* files, const char** sorted, cha
   char* end = out;
   for (size_t i = 0; i < files->count; ++i) {
     const char* path = sorted[i];
-    if ((i > 0 && _stricmp(path, sorted[i - 1]) == 0) || InHome(path)) continue;
+    if ((i > 0 && ComparePathText(path, sorted[i - 1]) == 0) || InHome(path)) continue;
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data) ||
         (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))

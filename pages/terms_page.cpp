@@ -1,6 +1,7 @@
 // Page 2: the terms of use from license.txt in a read-only rich-edit box.
 #include <richedit.h>
 
+#include "base/code_page.h"
 #include "base/installer_state.h"
 #include "base/report.h"
 #include "base/text.h"
@@ -54,6 +55,14 @@ static void ReadTerms(char* text) {
   DWORD got = 0;
   if (!ReadFile(file, text, kTermsBytes, &got, nullptr)) got = 0;
   CloseHandle(file);
+  // A read that stopped inside a UTF-8 character leaves that character out.
+  if (got == kTermsBytes && GetACP() == CP_UTF8) {
+    DWORD start = got;
+    while (start > got - 3 && (text[start - 1] & 0xC0) == 0x80) --start;
+    auto lead = static_cast<unsigned char>(text[start - 1]);
+    DWORD need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (got - (start - 1) < need) got = start - 1;
+  }
   text[got] = '\0';
 }
 
@@ -73,11 +82,13 @@ static LRESULT OnCreate(HWND window, LPARAM lParam) {
     SendMessageA(info->termsBox, WM_SETFONT, reinterpret_cast<WPARAM>(installerState->textFont),
                  TRUE);
     static char text[kTermsBytes + 1];
+    static char recoded[3 * kTermsBytes + 1];  // each byte of an older code page in UTF-8
     ReadTerms(text);
     // The box's default limit is 32767 characters; raise it so that the whole
     // text goes in, not just its beginning.
     SendMessageA(info->termsBox, EM_EXLIMITTEXT, 0, kTermsBytes);
-    SendMessageA(info->termsBox, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text));
+    SendMessageA(info->termsBox, EM_REPLACESEL, FALSE,
+                 reinterpret_cast<LPARAM>(TextInProcessCodePage(text, recoded, sizeof recoded)));
   }
   FinishPageCreate(&termsPage, window, info);
   return 0;

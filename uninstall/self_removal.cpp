@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/code_page.h"
 #include "base/installer_state.h"
 #include "base/report.h"
 #include "base/text.h"
@@ -13,8 +14,11 @@
 // A file that stays locked (a scan, a share without delete rights) must not keep
 // cmd spinning: a second's pause (ping, a program every Windows has, which costs
 // no CPU) before each retry, and after the last try on to the folder and itself.
+// Wine's cmd reads every line in the OEM code page whatever chcp says, so under
+// Wine only names of that code page (and 8.3 names) pass; Windows honours it.
 static constexpr char kScriptFormat[] =
     "@echo off\r\n"
+    "chcp %u > nul\r\n"
     "set /a unvtms_tries=0\r\n"
     ":aa\r\n"
     "if %%unvtms_tries%% geq %d goto bb\r\n"
@@ -87,10 +91,10 @@ bool FormatSelfRemovalScript(char* script, size_t size, const char* uninstallerP
   if (cut) *cut = '\0';
   const char* parentName = strrchr(parent, '\\');
   char maker[kEscapedSize + 32] = "";
-  if (cut && parentName && _stricmp(parentName + 1, kMakerFolderName) == 0)
+  if (cut && parentName && ComparePathText(parentName + 1, kMakerFolderName) == 0)
     TextFormat(maker, sizeof maker, kMakerLineFormat, parent);
-  return TextFormat(script, size, kScriptFormat, deleteTries, uninstaller, uninstaller, windows,
-                    folder, maker, self);
+  return TextFormat(script, size, kScriptFormat, GetACP(), deleteTries, uninstaller, uninstaller,
+                    windows, folder, maker, self);
 }
 
 void ShortOrLongPath(char* out, size_t size, const char* path) {

@@ -1,7 +1,12 @@
 #pragma once
 // The batch script left in the Windows folder that deletes the uninstaller once
 // its process has ended, then the uninstaller's folder (and the maker's above it)
-// when empty, then itself.
+// when empty, then itself. It tries the uninstaller kScriptDeleteTries times,
+// pausing a second before each retry with ping: a program in the system folder,
+// not a command of cmd, that waits without using the processor. cmd reads a batch
+// file in the console's code page, so the script's first command sets that to the
+// code page its paths are written in (the process's: UTF-8 where the system
+// honours the manifest).
 #include <cstddef>
 
 constexpr int kScriptSize = 16384;  // twenty-five lines and four paths, each possibly doubled

@@ -9,6 +9,7 @@ std::string ExpectedScript(const std::string& uninstaller, const std::string& wi
                            int deleteTries) {
   const std::vector<std::string> lines = {
       "@echo off",
+      "chcp " + std::to_string(GetACP()) + " > nul",
       "set /a unvtms_tries=0",
       ":aa",
       "if %unvtms_tries% geq " + std::to_string(deleteTries) + " goto bb",
