@@ -36,6 +36,11 @@ foreach(path ${test_dirs})
   set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
 endforeach()
 
+# The replay's rules again where the system's code page is double-byte: Wine
+# takes it from the locale.
+add_test(NAME engine_dbcs COMMAND test_engine --gtest_filter=Rollback.ReplayScopeRules)
+set_tests_properties(engine_dbcs PROPERTIES RUN_SERIAL TRUE
+                     ENVIRONMENT "LC_ALL=ja_JP.UTF-8;TEST_CODE_PAGE=932")
 # Small programs the tests start (tests/tools/<name>.cpp -> <name>.exe).
 file(GLOB tool_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/tools/*.cpp)
 foreach(src ${tool_sources})

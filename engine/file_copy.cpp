@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/code_page.h"
 #include "base/installer_state.h"
 #include "base/text.h"
 
@@ -23,6 +24,11 @@ static constexpr char kPartName[] = "~vtcopy$.tmp";
 // The folder whose part folder was removed last, for RemovePartFolderBeside;
 // emptied by every replacement, which may make a part folder again.
 static char clearedFolder[kNameSize];
+
+// The folder the last replacement was made in and its final path, checked once
+// for a planted part folder: a folder copy's replacements share them.
+static char checkedFolder[kNameSize];
+static char checkedFolderFinal[kNameSize];
 
 static bool CopyBytes(HANDLE from, HANDLE to) {
   if (!copyBuffer) copyBuffer = static_cast<char*>(malloc(kCopyChunk));
@@ -73,6 +79,43 @@ static bool FolderOf(const char* path, char* folder, size_t size) {
   return true;
 }
 
+bool FinalPathOf(const char* path, char* out, size_t size) {
+  HANDLE handle = CreateFileA(path, FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  DWORD length = GetFinalPathNameByHandleA(handle, out, static_cast<DWORD>(size), 0);
+  CloseHandle(handle);
+  return length > 0 && length < size;
+}
+
+// True when path, the existing entry name of the folder checked last, is that
+// entry itself on disk, not a link that leads somewhere else.
+static bool IsOwnEntry(const char* path, const char* name) {
+  char found[kNameSize];
+  char expected[kNameSize];
+  return FinalPathOf(path, found, sizeof found) &&
+         TextFormat(expected, sizeof expected, "%s\\%s", checkedFolderFinal, name) &&
+         ComparePathText(found, expected) == 0;
+}
+
+// Finds folder's final path on its first replacement, and refuses a part folder
+// that leads elsewhere (ERROR_ACCESS_DENIED): the part would be written there.
+static bool CheckFolder(const char* folder) {
+  if (checkedFolder[0] && ComparePathText(folder, checkedFolder) == 0) return true;
+  checkedFolder[0] = '\0';
+  char partFolder[kNameSize];
+  if (!FinalPathOf(folder, checkedFolderFinal, sizeof checkedFolderFinal) ||
+      !PartPathIn(folder, false, partFolder, sizeof partFolder))
+    return false;
+  if (GetFileAttributesA(partFolder) != INVALID_FILE_ATTRIBUTES &&
+      !IsOwnEntry(partFolder, kPartFolderName)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  return TextCopy(checkedFolder, folder);
+}
+
 void RemovePartFolder(const char* folder) {
   char path[kNameSize];
   if (!PartPathIn(folder, false, path, sizeof path)) return;
@@ -85,7 +128,7 @@ void RemovePartFolder(const char* folder) {
 
 void RemovePartFolderBeside(const char* path) {
   char folder[kNameSize];
-  if (!FolderOf(path, folder, sizeof folder) || _stricmp(folder, clearedFolder) == 0) return;
+  if (!FolderOf(path, folder, sizeof folder) || ComparePathText(folder, clearedFolder) == 0) return;
   RemovePartFolder(folder);
   TextCopy(clearedFolder, folder);
 }
@@ -101,6 +144,7 @@ static HANDLE CreatePart(const char* destination, char* part, size_t size) {
     SetLastError(ERROR_FILENAME_EXCED_RANGE);
     return INVALID_HANDLE_VALUE;
   }
+  if (!CheckFolder(folder)) return INVALID_HANDLE_VALUE;
   // Made by the first replacement of a folder copy and kept to its end, or left
   // by a killed run (its part is simply written over); made again when it has gone.
   clearedFolder[0] = '\0';
@@ -134,6 +178,15 @@ static bool ReplaceExistingFile(HANDLE source, const char* destination, bool* ex
   }
   char part[kNameSize];
   HANDLE file = CreatePart(destination, part, sizeof part);
+  // Checked once the folder is (CreatePart): a link where the file was would be
+  // replaced, but a link planted among the styles is no file of ours to replace.
+  if (file != INVALID_HANDLE_VALUE && attributes != INVALID_FILE_ATTRIBUTES &&
+      !IsOwnEntry(destination, strrchr(destination, '\\') + 1)) {
+    CloseHandle(file);
+    DeleteFileA(part);
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
   return file != INVALID_HANDLE_VALUE && FillNewFile(file, part, source) &&
          MovePartOver(part, destination);
 }
@@ -165,8 +218,9 @@ bool CopyFileWhole(const char* source, const char* destination, bool mustBeNew, 
   } else {
     // The cheap path: a new name is written in place, since nothing is lost when a
     // file this call created is deleted again. Only a name that exists costs more.
+    // A link at the name counts as a file there, never followed to create its target.
     HANDLE file = CreateFileA(destination, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       if (existed) *existed = false;
       ok = FillNewFile(file, destination, from);

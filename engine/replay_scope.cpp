@@ -1,26 +1,24 @@
 #include "engine/replay_scope.h"
 
+#include <windows.h>
+
 #include <cstring>
 
+#include "base/code_page.h"
 #include "base/report.h"
 #include "base/text.h"
 #include "discovery/folders.h"
 #include "discovery/installations.h"
+#include "engine/file_copy.h"
 #include "engine/install_log.h"
 
 static bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-// Letter case without the locale: a folding the file system does not share
-// could take a folder outside for one inside.
-static char AsciiLower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // Writes raw in plain form into out: the drive "X:", then "\" and a name per
 // component; the drive alone is "X:\". False for every other form (see
 // ReplayablePath), and when out is too small.
 static bool ResolvePath(const char* raw, char* out, size_t size) {
-  char drive = AsciiLower(raw[0]);
+  char drive = static_cast<char>(raw[0] | 0x20);
   if (drive < 'a' || drive > 'z' || raw[1] != ':' || !IsSeparator(raw[2]) || size < 4) return false;
   out[0] = raw[0];
   out[1] = ':';
@@ -51,23 +49,51 @@ static bool ResolvePath(const char* raw, char* out, size_t size) {
 
 // True when path is root or lies under it. A whole drive ("X:\") is no root.
 static bool Within(const char* path, const char* root) {
-  size_t n = strlen(root);
-  if (n <= 3) return false;
-  for (size_t i = 0; i < n; ++i)
-    if (AsciiLower(path[i]) != AsciiLower(root[i])) return false;
-  return path[n] == '\0' || path[n] == '\\';
+  return strlen(root) > 3 && PathWithin(path, root);
 }
 
-static bool WithinHostStyles(const char* path) {
+// The root that admits path (root: room for kNameSize), or false.
+static bool FindAdmittingRoot(const ReplayScope* scope, const char* path, char* root) {
+  if (Within(path, scope->destination)) return TextCopy(root, kNameSize, scope->destination);
+  if (Within(path, scope->shared)) return TextCopy(root, kNameSize, scope->shared);
   for (const InstallationRecord& record : installationTable) {
     if (record.sku == 0) continue;
     char raw[kNameSize];
-    char styles[kNameSize];
     if (TextFormat(raw, sizeof raw, "%sstyles", record.installFolder) &&
-        ResolvePath(raw, styles, sizeof styles) && Within(path, styles))
+        ResolvePath(raw, root, kNameSize) && Within(path, root))
       return true;
   }
   return false;
+}
+
+// The final path of folder, from the scope's last one when it is the same.
+static bool FinalFolder(ReplayScope* scope, const char* folder, char* out, size_t size) {
+  if (!scope->resolved[0] || ComparePathText(folder, scope->resolved) != 0) {
+    if (!FinalPathOf(folder, scope->resolvedFinal, sizeof scope->resolvedFinal) ||
+        !TextCopy(scope->resolved, folder)) {
+      scope->resolved[0] = '\0';
+      return false;
+    }
+  }
+  return TextCopy(out, size, scope->resolvedFinal);
+}
+
+enum class OnDisk { kInside, kGone, kOutside };
+
+// Where path's folder leads: inside root's own final path, or elsewhere.
+static OnDisk LeadsInside(ReplayScope* scope, const char* path, const char* root) {
+  char folder[kNameSize];
+  const char* slash = strrchr(path, '\\');
+  if (!TextCopy(folder, path)) return OnDisk::kOutside;
+  folder[slash - path + (slash - path == 2)] = '\0';  // "X:\" keeps its separator
+  char finalFolder[kNameSize];
+  char finalPath[kNameSize];
+  char finalRoot[kNameSize];
+  if (!FinalFolder(scope, folder, finalFolder, sizeof finalFolder)) return OnDisk::kGone;
+  if (!TextFormat(finalPath, sizeof finalPath, "%s\\%s", finalFolder, slash + 1) ||
+      !FinalFolder(scope, root, finalRoot, sizeof finalRoot))
+    return OnDisk::kOutside;
+  return PathWithin(finalPath, finalRoot) ? OnDisk::kInside : OnDisk::kOutside;
 }
 
 void FindReplayScope(const char* destinationFolder, ReplayScope* scope) {
@@ -77,14 +103,31 @@ void FindReplayScope(const char* destinationFolder, ReplayScope* scope) {
   if (!GetAppDataStyleFolder("Styles", shared) ||
       !ResolvePath(shared, scope->shared, sizeof scope->shared))
     scope->shared[0] = '\0';
+  scope->resolved[0] = '\0';
 }
 
-bool ReplayablePath(const ReplayScope* scope, const char* line, char* path, size_t size) {
+bool ReplayablePath(ReplayScope* scope, const char* line, char* path, size_t size) {
   char raw[kNameSize + kNameSize];  // the destination, "\" and a whole line: never cut
-  bool inside = LogLinePath(line, scope->destination, raw, sizeof raw) &&
-                ResolvePath(raw, path, size) &&
-                (Within(path, scope->destination) || Within(path, scope->shared) ||
-                 WithinHostStyles(path));
-  if (!inside) Trace("NOT REPLAYED (outside the installed folders): %s", line);
-  return inside;
+  char root[kNameSize];
+  if (!LogLinePath(line, scope->destination, raw, sizeof raw) || !ResolvePath(raw, path, size) ||
+      !FindAdmittingRoot(scope, path, root)) {
+    Trace("NOT REPLAYED (outside the installed folders): %s", line);
+    return false;
+  }
+  OnDisk where = LeadsInside(scope, path, root);
+  if (where == OnDisk::kOutside) Trace("NOT REPLAYED (a link leads elsewhere): %s", line);
+  return where == OnDisk::kInside;
+}
+
+void RemoveReplayedLine(const char* line, void* scope) {
+  char path[kNameSize + kFolderSize];  // folder, "\" and a whole line: never cut
+  if (!ReplayablePath(static_cast<ReplayScope*>(scope), line, path, sizeof path)) return;
+  RemovePartFolderBeside(path);  // a killed run's, which no line names
+  DWORD attributes = GetFileAttributesA(path);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    Trace("FOLDER: %s", path);
+    if (!RemoveDirectoryA(path)) Trace("ERROR: could not remove folder");  // still holds files
+  } else {
+    DeleteFileA(path);
+  }
 }

@@ -10,7 +10,6 @@
 #include "base/report.h"
 #include "base/text.h"
 #include "base/texts.h"
-#include "engine/file_copy.h"
 #include "engine/install_log.h"
 #include "engine/package_home.h"
 #include "engine/pass_state.h"
@@ -27,19 +26,6 @@ static void ComposeFailureMessage(const char* format, va_list args) {
   TextFormatV(scratch, kScratchSize, format, args);
   TextCopy(failureMessage, scratch);  // its first 1023 characters
   free(scratch);
-}
-
-// Deletes the file, or removes the (empty) folder, that one log line names.
-static void UndoLogLine(const char* line, void* scope) {
-  char path[kNameSize];
-  if (!ReplayablePath(static_cast<const ReplayScope*>(scope), line, path, sizeof path)) return;
-  // INVALID_FILE_ATTRIBUTES has the directory bit too: a vanished path goes to
-  // RemoveDirectoryA, which fails quietly.
-  RemovePartFolderBeside(path);  // a killed run's, which no line names
-  if (GetFileAttributesA(path) & FILE_ATTRIBUTE_DIRECTORY)
-    RemoveDirectoryA(path);
-  else
-    DeleteFileA(path);
 }
 
 int UnwindInstaller(const char* format, ...) {
@@ -65,7 +51,7 @@ int UnwindInstaller(const char* format, ...) {
     CutLogToWholeLines(logPath);
     ReplayScope scope;
     FindReplayScope(installerState->destinationFolder, &scope);
-    ReadLogLines(logPath, UndoLogLine, &scope);
+    ReadLogLines(logPath, RemoveReplayedLine, &scope);
   }
 
   SettlePackageHome();  // what the replay took no longer counts as installed

@@ -41,6 +41,17 @@ ensure_packages() {
   apt-get install -y -qq --no-install-recommends $missing >/dev/null
 }
 
+# ensure_locale NAME: a Unix locale that Wine takes a code page from (a test runs
+# again in ja_JP.UTF-8, a double-byte code page), made when it is missing.
+ensure_locale() {
+  locale -a 2>/dev/null | grep -qix "${1/UTF-8/utf8}" && return 0
+  if [ "$(id -u)" != 0 ]; then
+    say "Missing locale $1: make it as root: localedef -i ${1%%.*} -c -f UTF-8 $1"
+    exit 1
+  fi
+  localedef -i "${1%%.*}" -c -f UTF-8 "$1"
+}
+
 # One tool at a time in a build folder: the tools share its build, its Wine
 # prefix, TMPDIR and wineserver. The lock is held on descriptor 9 until the
 # tool's shell ends, after its EXIT trap has ended the Wine session. Whatever may

@@ -9,7 +9,6 @@
 #include "base/report.h"
 #include "base/text.h"
 #include "base/texts.h"
-#include "engine/file_copy.h"
 #include "engine/install_log.h"
 #include "engine/registration.h"
 #include "engine/replay_scope.h"
@@ -20,28 +19,10 @@ bool FindUninstallerFolder(char* folder, size_t size) {
   return ReadModuleFolder(instance, folder, size, nullptr, 0);
 }
 
-static void RemoveLoggedPath(const char* line, const ReplayScope* scope) {
-  char path[kNameSize + kFolderSize];  // folder, "\" and a whole line: never cut
-  if (!ReplayablePath(scope, line, path, sizeof path)) return;
-
-  RemovePartFolderBeside(path);  // a killed run's, which no line names
-  DWORD attributes = GetFileAttributesA(path);
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    Trace("FOLDER: %s", path);
-    if (!RemoveDirectoryA(path)) Trace("ERROR: could not remove folder");  // still holds files
-  } else {
-    DeleteFileA(path);
-  }
-}
-
-static void RemoveLoggedLine(const char* line, void* scope) {
-  RemoveLoggedPath(line, static_cast<const ReplayScope*>(scope));
-}
-
 int ReplayLogFile(const char* logPath, const char* folder) {
   ReplayScope scope;
   FindReplayScope(folder, &scope);
-  return ReadLogLines(logPath, RemoveLoggedLine, &scope);
+  return ReadLogLines(logPath, RemoveReplayedLine, &scope);
 }
 
 int ReplayInstallLog() {

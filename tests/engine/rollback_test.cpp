@@ -9,7 +9,10 @@
 #include "base/run_log.h"
 #include "discovery/installations.h"
 #include "engine/engine_fixture.h"
+#include "engine/install_log.h"
+#include "engine/replay_scope.h"
 #include "engine/worker.h"
+#include "kit/drive.h"
 #include "kit/messages.h"
 
 namespace {
@@ -102,6 +105,51 @@ TEST_F(Rollback, ReplaysOnlyInsideTheInstalledFolders) {
     EXPECT_NE(std::string::npos,
               trace.find("NOT REPLAYED (outside the installed folders): " + line + "\r\n"))
         << line << "\n" << trace;
+}
+
+// Every rule of the replay's scope on real files: a line removes its file, or
+// leaves it and says so. Run again with a double-byte code page (TEST_CODE_PAGE).
+TEST_F(Rollback, ReplayScopeRules) {
+  if (const char* codePage = getenv("TEST_CODE_PAGE")) ASSERT_EQ(atoi(codePage), GetACP());
+  std::string t = destination_.path();
+  TempFolder away;
+  ASSERT_TRUE(MakeFolder(t + "\\d") && MakeFolder(t + "\\real"));
+  ASSERT_TRUE(RunUnix("ln -s " + UnixPath(away.path()) + " " + UnixPath(t + "\\d\\out")));
+  ASSERT_TRUE(RunUnix("ln -s " + UnixPath(t + "\\real") + " " + UnixPath(t + "\\root")));
+  struct Row {
+    UINT codePage;  // 0: any
+    std::string root, file, line;
+    bool goes;
+  } rows[] = {
+      {0, t + "\\d", t + "\\d\\0.zts", "0.zts", true},
+      {0, t + "\\d", t + "\\d\\1.zts", "1.zts.", false},  // the system would trim it
+      {0, t + "\\d", t + "\\d\\2.zts", "2.zts ", false},
+      {0, t + "\\d", t + "\\d\\3.zts", "3.zts:x", false},
+      {0, t.substr(0, 3), t + "\\d\\4.zts", "*" + t + "\\d\\4.zts", false},
+      {0, t + "\\d\\..\\e", t + "\\e\\5.zts", "5.zts", true},
+      {0, t + "\\d\\..\\e", t + "\\d\\6.zts", "*" + t + "\\d\\6.zts", false},
+      {1252, t + "\\\xe9", t + "\\\xc9\\7.zts", "*" + t + "\\\xc9\\7.zts", true},
+      {932, t + "\\\x83\x41", t + "\\\x83\x61\\8.zts", "*" + t + "\\\x83\x61\\8.zts", false},
+      {0, t + "\\d", away / "9.zts", "*" + t + "\\d\\out\\9.zts", false},
+      {0, t + "\\root", t + "\\real\\10.zts", "*" + t + "\\root\\10.zts", true},
+  };
+  std::string runLog = medium_ / "run.log";
+  for (const Row& row : rows) {
+    if (row.codePage && row.codePage != GetACP()) continue;
+    ASSERT_TRUE(MakeFolder(row.root) && MakeFolder(row.file.substr(0, row.file.rfind('\\'))) &&
+                WriteBytes(row.file, "f") &&
+                WriteBytes(LogPath(), row.line + "\n"))
+        << row.line;
+    ASSERT_TRUE(OpenRunLog(runLog.c_str(), "", "test"));
+    ReplayScope scope;
+    FindReplayScope(row.root.c_str(), &scope);
+    ReadLogLines(LogPath().c_str(), RemoveReplayedLine, &scope);
+    CloseRunLog(0);
+    std::string trace;
+    ReadBytes(runLog, &trace);
+    EXPECT_EQ(row.goes, !FileExists(row.file)) << row.line;
+    EXPECT_EQ(row.goes, trace.find(": " + row.line + "\r\n") == std::string::npos) << trace;
+  }
 }
 
 TEST_F(Rollback, EmptyLineNamesTheDestinationFolder) {
