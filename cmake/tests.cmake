@@ -23,11 +23,16 @@ foreach(path ${test_dirs})
   if(NOT IS_DIRECTORY ${path} OR name STREQUAL "kit" OR name STREQUAL "tools")
     continue()
   endif()
-  file(GLOB test_sources CONFIGURE_DEPENDS ${path}/*.cpp)
+  # A folder's .rc: its manifest, where its tests need the installer's code page.
+  file(GLOB test_sources CONFIGURE_DEPENDS ${path}/*.cpp ${path}/*.rc)
   if(NOT test_sources)
     continue()
   endif()
   add_executable(test_${name} ${test_sources})
+  if(EXISTS ${path}/code_page.rc)
+    set_property(SOURCE ${path}/code_page.rc APPEND PROPERTY OBJECT_DEPENDS
+                 ${path}/code_page.manifest)
+  endif()
   list(APPEND test_targets test_${name})
   target_link_libraries(test_${name} PRIVATE test_kit gtest gtest_main)
   # The process-level tests start the real installer: build it first.

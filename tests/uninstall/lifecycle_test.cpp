@@ -6,7 +6,7 @@
 
 namespace {
 
-enum Medium { kFirst, kSecond, kReadOnly };
+enum Medium { kFirst, kSecond, kReadOnly, kScript };
 struct Step {
   Medium medium;
   // a.fvh for "a"...; a capital: a folder stands where its copy goes; "#": the
@@ -18,7 +18,8 @@ struct Step {
 TEST_F(EndToEnd, EveryInstallLeavesAnEntryThatUninstallsWhatIsLeft) {
   SmallDrive drive;
   TempFolder second, logs;
-  const std::string media[] = {medium_.path(), second.path(), drive.Folder()};
+  const std::string media[] = {medium_.path(), second.path(), drive.Folder(),
+                               logs / "Носитель 样式"};  // named in two other scripts
   struct Case {
     const char* name;
     std::vector<Step> installs;
@@ -35,6 +36,9 @@ TEST_F(EndToEnd, EveryInstallLeavesAnEntryThatUninstallsWhatIsLeft) {
       {"read-only medium", {{kReadOnly, "ab"}}, "ab"},
       {"hostile volume", {{kFirst, "a"}}, "a", false, "x\\..\\..\\..\\Windows",
        "Zentaro DuvuvUred - x_.._.._.._Windows"},
+      {"Хост 宿主", {{kScript, "ab"}}, "ab", false, "Диск 光盘", "Zentaro DuvuvUred - Диск 光盘"},
+      {"Хост 宿主 failed", {{kScript, "a"}, {kScript, "bC", "(4118)"}}, "a", false, "Диск 光盘",
+       "Zentaro DuvuvUred - Диск 光盘"},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -110,7 +110,8 @@ TEST_F(LogReplay, EmptyAndMissingLogs) {
 TEST_F(LogReplay, BadBytesNeitherCrashNorStopTheReplay) {
   std::string beyond = File("beyond.zts");
   std::string cutAtNul = File("cut");
-  std::string ff = File("ff\xFF.zts");
+  // Its line below in the system's ANSI code page (an older run's), the name in UTF-8.
+  std::string ff = File("ff\xC3\xBF.zts");
   std::string after = File("after.zts");
   std::string log;
   log += "*" + std::string(2000, 'x') + "\n";
