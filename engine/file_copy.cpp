@@ -117,6 +117,7 @@ static bool CheckFolder(const char* folder) {
 }
 
 void RemovePartFolder(const char* folder) {
+  checkedFolder[0] = '\0';  // a part folder made after this one is checked anew
   char path[kNameSize];
   if (!PartPathIn(folder, false, path, sizeof path)) return;
   if (RemoveDirectoryA(path)) return;  // empty or absent (most often), one call does
