@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,8 +11,8 @@
 static constexpr int kWideSize = 2048;
 
 unsigned SystemAnsiCodePage() {
-  static unsigned codePage = 0;
-  if (codePage) return codePage;
+  static std::atomic<unsigned> codePage{0};  // read once, by whichever thread asks first
+  if (codePage.load()) return codePage.load();
   char value[16] = "";
   DWORD size = sizeof value - 1;
   HKEY key;
@@ -23,8 +24,8 @@ unsigned SystemAnsiCodePage() {
     RegCloseKey(key);
   }
   unsigned fromRegistry = static_cast<unsigned>(strtoul(value, nullptr, 10));
-  codePage = fromRegistry && IsValidCodePage(fromRegistry) ? fromRegistry : GetACP();
-  return codePage;
+  codePage.store(fromRegistry && IsValidCodePage(fromRegistry) ? fromRegistry : GetACP());
+  return codePage.load();
 }
 
 static bool IsValidUtf8(const char* text) {
@@ -32,8 +33,9 @@ static bool IsValidUtf8(const char* text) {
 }
 
 const char* TextInProcessCodePage(const char* text, char* out, size_t size) {
+  if (GetACP() != CP_UTF8 || IsValidUtf8(text)) return text;
   unsigned older = SystemAnsiCodePage();
-  if (GetACP() != CP_UTF8 || older == CP_UTF8 || IsValidUtf8(text)) return text;
+  if (older == CP_UTF8) return text;
   int wideSize = static_cast<int>(strlen(text)) + 1;  // a byte gives at most one character
   WCHAR* wide = static_cast<WCHAR*>(malloc(wideSize * sizeof(WCHAR)));
   int length = wide ? MultiByteToWideChar(older, 0, text, -1, wide, wideSize) : 0;
@@ -59,6 +61,16 @@ size_t CharacterBytes(const char* text) {
   return length;
 }
 
+// The ordinal table folds the ASCII letters as this does, to upper case: text
+// of ASCII alone (most paths) is compared without being converted.
+static int AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+
+static bool IsAscii(const char* text) {
+  while (*text)
+    if (*text++ & 0x80) return false;
+  return true;
+}
+
 // text in UTF-16 (its length in *length); false when it cannot be converted.
 static bool Widen(const char* text, WCHAR* wide, int* length) {
   int n = MultiByteToWideChar(CP_ACP, 0, text, -1, wide, kWideSize);
@@ -68,6 +80,10 @@ static bool Widen(const char* text, WCHAR* wide, int* length) {
 }
 
 int ComparePathText(const char* a, const char* b) {
+  if (IsAscii(a) && IsAscii(b)) {
+    while (*a && AsciiUpper(*a) == AsciiUpper(*b)) ++a, ++b;
+    return AsciiUpper(*a) - AsciiUpper(*b);
+  }
   WCHAR wideA[kWideSize];
   WCHAR wideB[kWideSize];
   int lengthA = 0;
@@ -77,6 +93,12 @@ int ComparePathText(const char* a, const char* b) {
 }
 
 bool PathWithin(const char* path, const char* root) {
+  if (IsAscii(path) && IsAscii(root)) {
+    size_t n = strlen(root);
+    for (size_t i = 0; i < n; ++i)
+      if (AsciiUpper(path[i]) != AsciiUpper(root[i])) return false;
+    return path[n] == '\0' || path[n] == '\\' || (n > 0 && root[n - 1] == '\\');
+  }
   WCHAR widePath[kWideSize];
   WCHAR wideRoot[kWideSize];
   int pathLength = 0;

@@ -25,10 +25,9 @@ static constexpr char kPartName[] = "~vtcopy$.tmp";
 // emptied by every replacement, which may make a part folder again.
 static char clearedFolder[kNameSize];
 
-// The folder the last replacement was made in and its final path, checked once
-// for a planted part folder: a folder copy's replacements share them.
+// The folder whose part folder was last checked for a planted link: a folder
+// copy's replacements share the check, and its end clears it.
 static char checkedFolder[kNameSize];
-static char checkedFolderFinal[kNameSize];
 
 static bool CopyBytes(HANDLE from, HANDLE to) {
   if (!copyBuffer) copyBuffer = static_cast<char*>(malloc(kCopyChunk));
@@ -79,37 +78,12 @@ static bool FolderOf(const char* path, char* folder, size_t size) {
   return true;
 }
 
-bool FinalPathOf(const char* path, char* out, size_t size) {
-  HANDLE handle = CreateFileA(path, FILE_READ_ATTRIBUTES,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return false;
-  DWORD length = GetFinalPathNameByHandleA(handle, out, static_cast<DWORD>(size), 0);
-  CloseHandle(handle);
-  return length > 0 && length < size;
-}
-
-// True when path, the existing entry name of the folder checked last, is that
-// entry itself on disk, not a link that leads somewhere else.
-static bool IsOwnEntry(const char* path, const char* name) {
-  char found[kNameSize];
-  char expected[kNameSize];
-  return FinalPathOf(path, found, sizeof found) &&
-         TextFormat(expected, sizeof expected, "%s\\%s", checkedFolderFinal, name) &&
-         ComparePathText(found, expected) == 0;
-}
-
-// Finds folder's final path on its first replacement, and refuses a part folder
-// that leads elsewhere (ERROR_ACCESS_DENIED): the part would be written there.
-static bool CheckFolder(const char* folder) {
+// Refuses (ERROR_ACCESS_DENIED) a part folder that is a link, which would take
+// the part, and the move, somewhere else; once per folder until it is removed.
+static bool CheckPartFolder(const char* folder, const char* partFolder) {
   if (checkedFolder[0] && ComparePathText(folder, checkedFolder) == 0) return true;
-  checkedFolder[0] = '\0';
-  char partFolder[kNameSize];
-  if (!FinalPathOf(folder, checkedFolderFinal, sizeof checkedFolderFinal) ||
-      !PartPathIn(folder, false, partFolder, sizeof partFolder))
-    return false;
-  if (GetFileAttributesA(partFolder) != INVALID_FILE_ATTRIBUTES &&
-      !IsOwnEntry(partFolder, kPartFolderName)) {
+  DWORD attributes = GetFileAttributesA(partFolder);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
@@ -145,7 +119,7 @@ static HANDLE CreatePart(const char* destination, char* part, size_t size) {
     SetLastError(ERROR_FILENAME_EXCED_RANGE);
     return INVALID_HANDLE_VALUE;
   }
-  if (!CheckFolder(folder)) return INVALID_HANDLE_VALUE;
+  if (!CheckPartFolder(folder, partFolder)) return INVALID_HANDLE_VALUE;
   // Made by the first replacement of a folder copy and kept to its end, or left
   // by a killed run (its part is simply written over); made again when it has gone.
   clearedFolder[0] = '\0';
@@ -169,25 +143,18 @@ static bool MovePartOver(const char* part, const char* destination) {
 
 static bool ReplaceExistingFile(HANDLE source, const char* destination, bool* existed) {
   // The platform's copy refuses these; the move below would not (nor, for root,
-  // would anything under Wine), so the refusal is made here.
+  // would anything under Wine), so the refusal is made here. A link at the name
+  // (Windows reports the link itself) is no file of ours to replace.
   DWORD attributes = GetFileAttributesA(destination);
   if (existed) *existed = attributes != INVALID_FILE_ATTRIBUTES;
   if (attributes != INVALID_FILE_ATTRIBUTES &&
-      (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN))) {
+      (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                     FILE_ATTRIBUTE_REPARSE_POINT))) {
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
   char part[kNameSize];
   HANDLE file = CreatePart(destination, part, sizeof part);
-  // Checked once the folder is (CreatePart): a link where the file was would be
-  // replaced, but a link planted among the styles is no file of ours to replace.
-  if (file != INVALID_HANDLE_VALUE && attributes != INVALID_FILE_ATTRIBUTES &&
-      !IsOwnEntry(destination, strrchr(destination, '\\') + 1)) {
-    CloseHandle(file);
-    DeleteFileA(part);
-    SetLastError(ERROR_ACCESS_DENIED);
-    return false;
-  }
   return file != INVALID_HANDLE_VALUE && FillNewFile(file, part, source) &&
          MovePartOver(part, destination);
 }

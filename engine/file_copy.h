@@ -14,9 +14,8 @@
 // Copies source to destination, replacing an existing file unless mustBeNew.
 // An existing destination that is read-only or hidden is refused, as the
 // platform's copy refuses it: false with ERROR_ACCESS_DENIED, the file as it was.
-// So is a destination, or a part folder, that is a link leading out of the
-// destination's folder: the copy never writes, nor moves a part, through it. The
-// folder itself may be a link.
+// So is a destination, or a part folder, that is a link: the copy never writes,
+// nor moves a part, through one. The destination's folder itself may be a link.
 // True when the destination now holds the whole copy.
 //
 // With existed, *existed is on entry a guess whether destination exists (the
@@ -31,10 +30,6 @@ bool CopyFileWhole(const char* source, const char* destination, bool mustBeNew,
 // as a replacement is made: the old content stays until the new one is whole.
 // The part folder stays for the caller to remove (RemovePartFolder).
 bool WriteFileWhole(const char* destination, const char* bytes, size_t length);
-
-// The final path of an existing file or folder (every link followed, "\\?\"
-// form) in out; false when it cannot be opened or does not fit.
-bool FinalPathOf(const char* path, char* out, size_t size);
 
 // Removes the part folder from folder (no trailing backslash) with the part
 // file in it; anything else in that folder keeps it.

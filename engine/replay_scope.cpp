@@ -66,16 +66,26 @@ static bool FindAdmittingRoot(const ReplayScope* scope, const char* path, char* 
   return false;
 }
 
-// The final path of folder, from the scope's last one when it is the same.
-static bool FinalFolder(ReplayScope* scope, const char* folder, char* out, size_t size) {
-  if (!scope->resolved[0] || ComparePathText(folder, scope->resolved) != 0) {
-    if (!FinalPathOf(folder, scope->resolvedFinal, sizeof scope->resolvedFinal) ||
-        !TextCopy(scope->resolved, folder)) {
-      scope->resolved[0] = '\0';
+// The final path of an existing folder, every link followed.
+static bool FinalPathOf(const char* path, char* out, size_t size) {
+  HANDLE handle = CreateFileA(path, FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  DWORD length = GetFinalPathNameByHandleA(handle, out, static_cast<DWORD>(size), 0);
+  CloseHandle(handle);
+  return length > 0 && length < size;
+}
+
+// The final path of folder, from last when it is the same folder.
+static bool FinalFolder(ResolvedFolder* last, const char* folder, char* out, size_t size) {
+  if (!last->folder[0] || ComparePathText(folder, last->folder) != 0) {
+    if (!FinalPathOf(folder, last->final, sizeof last->final) || !TextCopy(last->folder, folder)) {
+      last->folder[0] = '\0';
       return false;
     }
   }
-  return TextCopy(out, size, scope->resolvedFinal);
+  return TextCopy(out, size, last->final);
 }
 
 enum class OnDisk { kInside, kGone, kOutside };
@@ -89,9 +99,10 @@ static OnDisk LeadsInside(ReplayScope* scope, const char* path, const char* root
   char finalFolder[kNameSize];
   char finalPath[kNameSize];
   char finalRoot[kNameSize];
-  if (!FinalFolder(scope, folder, finalFolder, sizeof finalFolder)) return OnDisk::kGone;
+  if (!FinalFolder(&scope->lastFolder, folder, finalFolder, sizeof finalFolder))
+    return OnDisk::kGone;
   if (!TextFormat(finalPath, sizeof finalPath, "%s\\%s", finalFolder, slash + 1) ||
-      !FinalFolder(scope, root, finalRoot, sizeof finalRoot))
+      !FinalFolder(&scope->lastRoot, root, finalRoot, sizeof finalRoot))
     return OnDisk::kOutside;
   return PathWithin(finalPath, finalRoot) ? OnDisk::kInside : OnDisk::kOutside;
 }
@@ -103,7 +114,8 @@ void FindReplayScope(const char* destinationFolder, ReplayScope* scope) {
   if (!GetAppDataStyleFolder("Styles", shared) ||
       !ResolvePath(shared, scope->shared, sizeof scope->shared))
     scope->shared[0] = '\0';
-  scope->resolved[0] = '\0';
+  scope->lastFolder.folder[0] = '\0';
+  scope->lastRoot.folder[0] = '\0';
 }
 
 bool ReplayablePath(ReplayScope* scope, const char* line, char* path, size_t size) {

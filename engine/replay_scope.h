@@ -10,14 +10,18 @@
 
 // The folders a replay may delete in, in plain form (see ReplayablePath), found
 // once before the replay; empty when unknown. The styles folders of the
-// installation table are read from the table line by line. The last folder
-// resolved on disk, and its final path, are kept for the next line, which most
-// often lies in the same folder.
+// installation table are read from the table line by line. The last folder and
+// root resolved on disk are kept with their final paths for the next line,
+// which most often lies in the same folder.
+struct ResolvedFolder {
+  char folder[kNameSize];  // empty: none yet
+  char final[kNameSize];
+};
 struct ReplayScope {
   char destination[kNameSize];  // the base of relative lines
   char shared[kNameSize];       // the shared style folder
-  char resolved[kNameSize];
-  char resolvedFinal[kNameSize];
+  ResolvedFolder lastFolder;
+  ResolvedFolder lastRoot;
 };
 
 // Fills scope from the destination folder and the shared style folder.
