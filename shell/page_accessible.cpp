@@ -7,14 +7,7 @@
 
 #include "base/system_library.h"
 #include "base/text.h"
-
-// MinGW's import library gives IID_IAccessible as an import stub, not the data.
-static const IID kIidAccessible = {0x618736e0, 0x3c3d, 0x11cf,
-                                   {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
-static const IID kIidDispatch = {0x00020400, 0x0000, 0x0000,
-                                 {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
-static const IID kIidUnknown = {0x00000000, 0x0000, 0x0000,
-                                {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+#include "shell/child_accessible.h"
 
 // What the object needs of oleacc, oleaut32 and ole32, looked up once.
 struct AccessibilityLibrary {
@@ -93,22 +86,31 @@ static HRESULT AnswerNothing(BSTR* out) {
   return S_FALSE;
 }
 
-// The system's own object of a window: OBJID_WINDOW for the page's parent,
-// OBJID_CLIENT for a child window, the object that reads as the control itself
-// (a push button with its caption; Wine's window objects answer nothing).
+// The system's own object of a window: the page's parent is its window's.
 static HRESULT StandardObject(HWND window, LONG objectId, IDispatch** out) {
   *out = nullptr;
   return library.objectFromWindow(window, static_cast<DWORD>(objectId), kIidDispatch,
                                   reinterpret_cast<void**>(out));
 }
 
+// A child window as its own object: the system's OBJID_CLIENT one, which reads
+// as the control itself (a push button with its caption; Wine's window objects
+// answer nothing), with this page as its parent.
+static HRESULT ChildObject(IAccessible* face, HWND window, IDispatch** out) {
+  *out = nullptr;
+  IAccessible* object = nullptr;
+  HRESULT found = library.objectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                           kIidAccessible, reinterpret_cast<void**>(&object));
+  return SUCCEEDED(found) ? HandOutChild(object, face, out) : found;
+}
+
 // A child as a VARIANT: a child window as its own object, an item by its id.
-static HRESULT AnswerChild(const PageItems& items, int index, VARIANT* out) {
+static HRESULT AnswerChild(IAccessible* face, const PageItems& items, int index, VARIANT* out) {
   out->vt = VT_EMPTY;
   if (index == kNoItem) return S_FALSE;
   if (index != kSelf && items.items[index].kind == PageItemKind::kWindow) {
     IDispatch* object = nullptr;
-    HRESULT found = StandardObject(items.items[index].window, OBJID_CLIENT, &object);
+    HRESULT found = ChildObject(face, items.items[index].window, &object);
     if (SUCCEEDED(found)) {
       out->vt = VT_DISPATCH;
       out->pdispVal = object;
@@ -201,7 +203,7 @@ static HRESULT STDMETHODCALLTYPE PageGetChild(IAccessible* face, VARIANT child, 
   int index = ItemOf(child, items);
   if (index < 0) return E_INVALIDARG;
   if (items.items[index].kind != PageItemKind::kWindow) return S_FALSE;  // a simple element
-  return StandardObject(items.items[index].window, OBJID_CLIENT, out);
+  return ChildObject(face, items.items[index].window, out);
 }
 
 static HRESULT STDMETHODCALLTYPE PageGetName(IAccessible* face, VARIANT child, BSTR* out) {
@@ -282,10 +284,10 @@ static HRESULT STDMETHODCALLTYPE PageGetFocus(IAccessible* face, VARIANT* out) {
   out->vt = VT_EMPTY;
   if (!Describe(face, &items)) return S_FALSE;
   HWND focus = GetFocus();
-  if (focus == Self(face)->page) return AnswerChild(items, kSelf, out);
+  if (focus == Self(face)->page) return AnswerChild(face, items, kSelf, out);
   for (int i = 0; i < items.count; ++i)
     if (items.items[i].window && items.items[i].window == focus)
-      return AnswerChild(items, i, out);
+      return AnswerChild(face, items, i, out);
   return S_FALSE;
 }
 
@@ -332,7 +334,7 @@ static HRESULT STDMETHODCALLTYPE PageNavigate(IAccessible* face, LONG direction,
   if (from == kSelf && direction == NAVDIR_LASTCHILD && items.count > 0) to = items.count - 1;
   if (from >= 0 && direction == NAVDIR_NEXT && from + 1 < items.count) to = from + 1;
   if (from >= 0 && direction == NAVDIR_PREVIOUS && from > 0) to = from - 1;
-  return AnswerChild(items, to, out);
+  return AnswerChild(face, items, to, out);
 }
 
 static HRESULT STDMETHODCALLTYPE PageHitTest(IAccessible* face, LONG x, LONG y, VARIANT* out) {
@@ -347,9 +349,9 @@ static HRESULT STDMETHODCALLTYPE PageHitTest(IAccessible* face, LONG x, LONG y, 
   if (!PtInRect(&client, at)) return S_FALSE;
   for (int i = 0; i < items.count; ++i) {
     RECT place = PlaceOf(page, items.items[i]);
-    if (PtInRect(&place, at)) return AnswerChild(items, i, out);
+    if (PtInRect(&place, at)) return AnswerChild(face, items, i, out);
   }
-  return AnswerChild(items, kSelf, out);
+  return AnswerChild(face, items, kSelf, out);
 }
 
 static HRESULT STDMETHODCALLTYPE PageDoDefaultAction(IAccessible*, VARIANT) {

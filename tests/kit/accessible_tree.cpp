@@ -26,7 +26,9 @@ static std::string Narrow(BSTR text) {
   return EscapedLines(narrow);
 }
 
-static void WriteNode(FILE* out, HWND window, IAccessible* object, LONG id) {
+// What a node answers against the IAccessible contract goes last on its line.
+static void WriteNode(FILE* out, HWND window, IAccessible* object, LONG id,
+                      const std::string& faults) {
   VARIANT child = {};
   child.vt = VT_I4;
   child.lVal = id;
@@ -41,8 +43,8 @@ static void WriteNode(FILE* out, HWND window, IAccessible* object, LONG id) {
   object->accLocation(&l, &t, &w, &h, child);
   POINT corner = {l, t};
   ScreenToClient(window, &corner);
-  fprintf(out, "%s\t%s\t%s\t%ld %ld %ld %ld\n", roleText, Narrow(name).c_str(),
-          Narrow(value).c_str(), corner.x, corner.y, corner.x + w, corner.y + h);
+  fprintf(out, "%s\t%s\t%s\t%ld %ld %ld %ld\t%s\n", roleText, Narrow(name).c_str(),
+          Narrow(value).c_str(), corner.x, corner.y, corner.x + w, corner.y + h, faults.c_str());
 }
 
 bool WriteAccessibleTree(HWND window, const std::string& path) {
@@ -57,16 +59,20 @@ bool WriteAccessibleTree(HWND window, const std::string& path) {
   if (count > 0) AccessibleChildren(root, 0, count, children.data(), &got);
   FILE* out = fopen(path.c_str(), "w");
   if (out) {
-    WriteNode(out, window, root, CHILDID_SELF);
+    WriteNode(out, window, root, CHILDID_SELF, "");
     for (LONG i = 0; i < got; ++i) {
       VARIANT& c = children[i];
-      IAccessible* object = nullptr;
+      IAccessible *object = nullptr, *up = nullptr;  // up: the page's object again, as root
+      IDispatch* parent = nullptr;
       if (c.vt == VT_I4)
-        WriteNode(out, window, root, c.lVal);
+        WriteNode(out, window, root, c.lVal, "");
       else if (c.vt == VT_DISPATCH && c.pdispVal &&
                SUCCEEDED(c.pdispVal->QueryInterface(kIidAccessible,
                                                     reinterpret_cast<void**>(&object)))) {
-        WriteNode(out, window, object, CHILDID_SELF);
+        if (SUCCEEDED(object->get_accParent(&parent)) && parent)
+          parent->QueryInterface(kIidAccessible, reinterpret_cast<void**>(&up)), parent->Release();
+        WriteNode(out, window, object, CHILDID_SELF, up == root ? "" : "parent");
+        if (up) up->Release();
         object->Release();
       }
       VariantClear(&c);
@@ -88,6 +94,7 @@ static std::vector<AccessibleNode> ReadAccessibleTree(const std::string& path) {
     std::getline(fields, node.name, '\t');
     std::getline(fields, node.value, '\t');
     fields >> node.place.left >> node.place.top >> node.place.right >> node.place.bottom;
+    std::getline(fields >> std::ws, node.faults);
     nodes.push_back(node);
   }
   return nodes;

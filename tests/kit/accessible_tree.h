@@ -12,6 +12,7 @@ struct AccessibleNode {
   std::string name;   // line breaks as \n
   std::string value = "";
   RECT place = {};    // in the window's client coordinates
+  std::string faults = "";  // what it answered against the IAccessible contract
 };
 
 // The window's client object, then its children; false when it cannot be read

@@ -87,6 +87,7 @@ TEST_F(AccessiblePages, EachPageReadsAsItIsPainted) {
       EXPECT_EQ(expected[i].role, node.role) << page.heading << " " << i;
       EXPECT_EQ(expected[i].name == "*" ? node.name : expected[i].name, node.name) << page.heading;
       EXPECT_EQ(expected[i].value, node.value) << node.name;
+      EXPECT_EQ("", node.faults) << node.name;  // a child id past the last, a parent
       RECT inside;
       EXPECT_TRUE(IntersectRect(&inside, &node.place, &client) && EqualRect(&inside, &node.place))
           << node.name << " is not within the client area";
