@@ -7,14 +7,7 @@
 
 #include "base/system_library.h"
 #include "base/text.h"
-
-// MinGW's import library gives IID_IAccessible as an import stub, not the data.
-static const IID kIidAccessible = {0x618736e0, 0x3c3d, 0x11cf,
-                                   {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
-static const IID kIidDispatch = {0x00020400, 0x0000, 0x0000,
-                                 {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
-static const IID kIidUnknown = {0x00000000, 0x0000, 0x0000,
-                                {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+#include "shell/child_accessible.h"
 
 // What the object needs of oleacc, oleaut32 and ole32, looked up once.
 struct AccessibilityLibrary {
@@ -60,15 +53,6 @@ struct PageAccessible {
 
 static PageAccessible* Self(IAccessible* face) { return reinterpret_cast<PageAccessible*>(face); }
 
-// False when the page is gone: the client holds an object that outlived it.
-static bool Describe(IAccessible* face, PageItems* items) {
-  PageAccessible* self = Self(face);
-  *items = PageItems{};
-  if (!IsWindow(self->page)) return false;
-  self->describe(self->context, self->page, items);
-  return true;
-}
-
 constexpr int kSelf = -1;
 constexpr int kNoItem = -2;
 
@@ -77,6 +61,28 @@ static int ItemOf(const VARIANT& child, const PageItems& items) {
   if (child.vt != VT_I4) return kNoItem;
   if (child.lVal == CHILDID_SELF) return kSelf;
   return child.lVal >= 1 && child.lVal <= items.count ? child.lVal - 1 : kNoItem;
+}
+
+// Every method's first steps, answered in this order: a page that is gone (a
+// client may hold its object past it), a missing out-pointer, a child id the
+// page does not know. S_OK with the page described and the child's item.
+static HRESULT Begin(IAccessible* face, bool outGiven, PageItems* items,
+                     const VARIANT* child = nullptr, int* index = nullptr) {
+  PageAccessible* self = Self(face);
+  *items = PageItems{};
+  if (!IsWindow(self->page)) return CO_E_OBJNOTCONNECTED;
+  if (!outGiven) return E_POINTER;
+  self->describe(self->context, self->page, items);
+  if (child && (*index = ItemOf(*child, *items)) == kNoItem) return E_INVALIDARG;
+  return S_OK;
+}
+
+// An out-pointer emptied before anything is asked, for a client that reads it
+// whatever the answer; false when it is null.
+template <typename T>
+static bool Emptied(T* out) {
+  if (out) *out = T{};
+  return out != nullptr;
 }
 
 static HRESULT AnswerText(const char* text, BSTR* out) {
@@ -88,27 +94,31 @@ static HRESULT AnswerText(const char* text, BSTR* out) {
   return *out ? S_OK : E_OUTOFMEMORY;
 }
 
-static HRESULT AnswerNothing(BSTR* out) {
-  *out = nullptr;
-  return S_FALSE;
-}
-
-// The system's own object of a window: OBJID_WINDOW for the page's parent,
-// OBJID_CLIENT for a child window, the object that reads as the control itself
-// (a push button with its caption; Wine's window objects answer nothing).
+// The system's own object of a window: the page's parent is its window's.
 static HRESULT StandardObject(HWND window, LONG objectId, IDispatch** out) {
   *out = nullptr;
   return library.objectFromWindow(window, static_cast<DWORD>(objectId), kIidDispatch,
                                   reinterpret_cast<void**>(out));
 }
 
+// A child window as its own object: the system's OBJID_CLIENT one, which reads
+// as the control itself (a push button with its caption; Wine's window objects
+// answer nothing), with this page as its parent.
+static HRESULT ChildObject(IAccessible* face, HWND window, IDispatch** out) {
+  *out = nullptr;
+  IAccessible* object = nullptr;
+  HRESULT found = library.objectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                           kIidAccessible, reinterpret_cast<void**>(&object));
+  return SUCCEEDED(found) ? HandOutChild(object, face, out) : found;
+}
+
 // A child as a VARIANT: a child window as its own object, an item by its id.
-static HRESULT AnswerChild(const PageItems& items, int index, VARIANT* out) {
+static HRESULT AnswerChild(IAccessible* face, const PageItems& items, int index, VARIANT* out) {
   out->vt = VT_EMPTY;
   if (index == kNoItem) return S_FALSE;
   if (index != kSelf && items.items[index].kind == PageItemKind::kWindow) {
     IDispatch* object = nullptr;
-    HRESULT found = StandardObject(items.items[index].window, OBJID_CLIENT, &object);
+    HRESULT found = ChildObject(face, items.items[index].window, &object);
     if (SUCCEEDED(found)) {
       out->vt = VT_DISPATCH;
       out->pdispVal = object;
@@ -145,7 +155,7 @@ static RECT PlaceOf(HWND page, const PageItem& item) {
 }
 
 static HRESULT STDMETHODCALLTYPE PageQueryInterface(IAccessible* face, REFIID iid, void** out) {
-  *out = nullptr;
+  if (!Emptied(out)) return E_POINTER;
   if (!IsEqualGUID(iid, kIidAccessible) && !IsEqualGUID(iid, kIidDispatch) &&
       !IsEqualGUID(iid, kIidUnknown))
     return E_NOINTERFACE;
@@ -165,13 +175,11 @@ static ULONG STDMETHODCALLTYPE PageRelease(IAccessible* face) {
 }
 
 static HRESULT STDMETHODCALLTYPE PageGetTypeInfoCount(IAccessible*, UINT* count) {
-  *count = 0;
-  return S_OK;
+  return Emptied(count) ? S_OK : E_POINTER;
 }
 
 static HRESULT STDMETHODCALLTYPE PageGetTypeInfo(IAccessible*, UINT, LCID, ITypeInfo** out) {
-  *out = nullptr;
-  return E_NOTIMPL;
+  return Emptied(out) ? E_NOTIMPL : E_POINTER;
 }
 
 static HRESULT STDMETHODCALLTYPE PageGetIDsOfNames(IAccessible*, REFIID, LPOLESTR*, UINT, LCID,
@@ -185,31 +193,34 @@ static HRESULT STDMETHODCALLTYPE PageInvoke(IAccessible*, DISPID, REFIID, LCID, 
 }
 
 static HRESULT STDMETHODCALLTYPE PageGetParent(IAccessible* face, IDispatch** out) {
-  return StandardObject(Self(face)->page, OBJID_WINDOW, out);
+  PageItems items;
+  HRESULT asked = Begin(face, Emptied(out), &items);
+  return asked != S_OK ? asked : StandardObject(Self(face)->page, OBJID_WINDOW, out);
 }
 
 static HRESULT STDMETHODCALLTYPE PageGetChildCount(IAccessible* face, LONG* count) {
   PageItems items;
-  *count = Describe(face, &items) ? items.count : 0;
-  return S_OK;
+  HRESULT asked = Begin(face, Emptied(count), &items);
+  if (asked == S_OK) *count = items.count;
+  return asked;
 }
 
 static HRESULT STDMETHODCALLTYPE PageGetChild(IAccessible* face, VARIANT child, IDispatch** out) {
-  *out = nullptr;
   PageItems items;
-  if (!Describe(face, &items)) return E_FAIL;
-  int index = ItemOf(child, items);
-  if (index < 0) return E_INVALIDARG;
+  int index;
+  HRESULT asked = Begin(face, Emptied(out), &items, &child, &index);
+  if (asked != S_OK) return asked;
+  if (index == kSelf) return E_INVALIDARG;
   if (items.items[index].kind != PageItemKind::kWindow) return S_FALSE;  // a simple element
-  return StandardObject(items.items[index].window, OBJID_CLIENT, out);
+  return ChildObject(face, items.items[index].window, out);
 }
 
 static HRESULT STDMETHODCALLTYPE PageGetName(IAccessible* face, VARIANT child, BSTR* out) {
   PageItems items;
-  if (!Describe(face, &items)) return AnswerNothing(out);
-  int index = ItemOf(child, items);
+  int index;
+  HRESULT asked = Begin(face, Emptied(out), &items, &child, &index);
+  if (asked != S_OK) return asked;
   if (index == kSelf) return AnswerText(items.name, out);
-  if (index == kNoItem) return E_INVALIDARG;
   const PageItem& item = items.items[index];
   if (item.kind == PageItemKind::kWindow) {
     char caption[kNameSize] = "";
@@ -221,26 +232,27 @@ static HRESULT STDMETHODCALLTYPE PageGetName(IAccessible* face, VARIANT child, B
 
 static HRESULT STDMETHODCALLTYPE PageGetValue(IAccessible* face, VARIANT child, BSTR* out) {
   PageItems items;
-  if (!Describe(face, &items)) return AnswerNothing(out);
-  int index = ItemOf(child, items);
-  if (index == kNoItem) return E_INVALIDARG;
-  if (index == kSelf || items.items[index].kind != PageItemKind::kProgress)
-    return AnswerNothing(out);
+  int index;
+  HRESULT asked = Begin(face, Emptied(out), &items, &child, &index);
+  if (asked != S_OK) return asked;
+  if (index == kSelf || items.items[index].kind != PageItemKind::kProgress) return S_FALSE;
   char value[16];
   TextFormat(value, sizeof value, "%d%%", items.items[index].percent);
   return AnswerText(value, out);
 }
 
-static HRESULT STDMETHODCALLTYPE PageGetNothing(IAccessible*, VARIANT, BSTR* out) {
-  return AnswerNothing(out);
+static HRESULT STDMETHODCALLTYPE PageGetNothing(IAccessible* face, VARIANT child, BSTR* out) {
+  PageItems items;
+  int index;
+  HRESULT asked = Begin(face, Emptied(out), &items, &child, &index);
+  return asked != S_OK ? asked : S_FALSE;
 }
 
 static HRESULT STDMETHODCALLTYPE PageGetRole(IAccessible* face, VARIANT child, VARIANT* out) {
   PageItems items;
-  out->vt = VT_EMPTY;
-  if (!Describe(face, &items)) return E_FAIL;
-  int index = ItemOf(child, items);
-  if (index == kNoItem) return E_INVALIDARG;
+  int index;
+  HRESULT asked = Begin(face, Emptied(out), &items, &child, &index);
+  if (asked != S_OK) return asked;
   if (index == kSelf) {
     out->vt = VT_I4;
     out->lVal = ROLE_SYSTEM_CLIENT;
@@ -256,10 +268,9 @@ static HRESULT STDMETHODCALLTYPE PageGetRole(IAccessible* face, VARIANT child, V
 
 static HRESULT STDMETHODCALLTYPE PageGetState(IAccessible* face, VARIANT child, VARIANT* out) {
   PageItems items;
-  out->vt = VT_EMPTY;
-  if (!Describe(face, &items)) return E_FAIL;
-  int index = ItemOf(child, items);
-  if (index == kNoItem) return E_INVALIDARG;
+  int index;
+  HRESULT asked = Begin(face, Emptied(out), &items, &child, &index);
+  if (asked != S_OK) return asked;
   HWND window = index == kSelf ? Self(face)->page : items.items[index].window;
   LONG state = 0;
   if (index != kSelf && items.items[index].kind != PageItemKind::kWindow)
@@ -272,39 +283,53 @@ static HRESULT STDMETHODCALLTYPE PageGetState(IAccessible* face, VARIANT child, 
   return S_OK;
 }
 
-static HRESULT STDMETHODCALLTYPE PageGetHelpTopic(IAccessible*, BSTR* file, VARIANT, LONG* topic) {
-  *topic = 0;
-  return AnswerNothing(file);
+static HRESULT STDMETHODCALLTYPE PageGetHelpTopic(IAccessible* face, BSTR* file, VARIANT child,
+                                                  LONG* topic) {
+  PageItems items;
+  int index;
+  const bool given = Emptied(file) & Emptied(topic);  // both emptied, whichever is null
+  HRESULT asked = Begin(face, given, &items, &child, &index);
+  return asked != S_OK ? asked : S_FALSE;
 }
 
 static HRESULT STDMETHODCALLTYPE PageGetFocus(IAccessible* face, VARIANT* out) {
   PageItems items;
-  out->vt = VT_EMPTY;
-  if (!Describe(face, &items)) return S_FALSE;
+  HRESULT asked = Begin(face, Emptied(out), &items);
+  if (asked != S_OK) return asked;
   HWND focus = GetFocus();
-  if (focus == Self(face)->page) return AnswerChild(items, kSelf, out);
+  if (focus == Self(face)->page) return AnswerChild(face, items, kSelf, out);
   for (int i = 0; i < items.count; ++i)
     if (items.items[i].window && items.items[i].window == focus)
-      return AnswerChild(items, i, out);
+      return AnswerChild(face, items, i, out);
   return S_FALSE;
 }
 
-static HRESULT STDMETHODCALLTYPE PageGetSelection(IAccessible*, VARIANT* out) {
-  out->vt = VT_EMPTY;
-  return S_FALSE;
+static HRESULT STDMETHODCALLTYPE PageGetSelection(IAccessible* face, VARIANT* out) {
+  PageItems items;
+  HRESULT asked = Begin(face, Emptied(out), &items);
+  return asked != S_OK ? asked : S_FALSE;
 }
 
-static HRESULT STDMETHODCALLTYPE PageSelect(IAccessible*, LONG, VARIANT) {
-  return DISP_E_MEMBERNOTFOUND;
+// Selecting, acting and setting texts are not the page's: asked of a child it
+// knows, the page says so.
+static HRESULT Unsupported(IAccessible* face, const VARIANT& child) {
+  PageItems items;
+  int index;
+  HRESULT asked = Begin(face, true, &items, &child, &index);
+  return asked != S_OK ? asked : DISP_E_MEMBERNOTFOUND;
+}
+
+static HRESULT STDMETHODCALLTYPE PageSelect(IAccessible* face, LONG, VARIANT child) {
+  return Unsupported(face, child);
 }
 
 static HRESULT STDMETHODCALLTYPE PageLocation(IAccessible* face, LONG* left, LONG* top, LONG* width,
                                           LONG* height, VARIANT child) {
   PageItems items;
-  *left = *top = *width = *height = 0;
-  if (!Describe(face, &items)) return E_FAIL;
-  int index = ItemOf(child, items);
-  if (index == kNoItem) return E_INVALIDARG;
+  int index;
+  const bool given = Emptied(left) & Emptied(top) & Emptied(width) & Emptied(height);
+  HRESULT asked = Begin(face, given, &items, &child, &index);
+  if (asked != S_OK) return asked;
   HWND page = Self(face)->page;
   RECT r = {};
   if (index == kSelf)
@@ -324,21 +349,20 @@ static HRESULT STDMETHODCALLTYPE PageLocation(IAccessible* face, LONG* left, LON
 static HRESULT STDMETHODCALLTYPE PageNavigate(IAccessible* face, LONG direction, VARIANT start,
                                           VARIANT* out) {
   PageItems items;
-  out->vt = VT_EMPTY;
-  if (!Describe(face, &items)) return E_FAIL;
-  int from = ItemOf(start, items), to = kNoItem;
-  if (from == kNoItem) return E_INVALIDARG;
+  int from, to = kNoItem;
+  HRESULT asked = Begin(face, Emptied(out), &items, &start, &from);
+  if (asked != S_OK) return asked;
   if (from == kSelf && direction == NAVDIR_FIRSTCHILD && items.count > 0) to = 0;
   if (from == kSelf && direction == NAVDIR_LASTCHILD && items.count > 0) to = items.count - 1;
   if (from >= 0 && direction == NAVDIR_NEXT && from + 1 < items.count) to = from + 1;
   if (from >= 0 && direction == NAVDIR_PREVIOUS && from > 0) to = from - 1;
-  return AnswerChild(items, to, out);
+  return AnswerChild(face, items, to, out);
 }
 
 static HRESULT STDMETHODCALLTYPE PageHitTest(IAccessible* face, LONG x, LONG y, VARIANT* out) {
   PageItems items;
-  out->vt = VT_EMPTY;
-  if (!Describe(face, &items)) return E_FAIL;
+  HRESULT asked = Begin(face, Emptied(out), &items);
+  if (asked != S_OK) return asked;
   HWND page = Self(face)->page;
   POINT at = {x, y};
   ScreenToClient(page, &at);
@@ -347,17 +371,17 @@ static HRESULT STDMETHODCALLTYPE PageHitTest(IAccessible* face, LONG x, LONG y, 
   if (!PtInRect(&client, at)) return S_FALSE;
   for (int i = 0; i < items.count; ++i) {
     RECT place = PlaceOf(page, items.items[i]);
-    if (PtInRect(&place, at)) return AnswerChild(items, i, out);
+    if (PtInRect(&place, at)) return AnswerChild(face, items, i, out);
   }
-  return AnswerChild(items, kSelf, out);
+  return AnswerChild(face, items, kSelf, out);
 }
 
-static HRESULT STDMETHODCALLTYPE PageDoDefaultAction(IAccessible*, VARIANT) {
-  return DISP_E_MEMBERNOTFOUND;
+static HRESULT STDMETHODCALLTYPE PageDoDefaultAction(IAccessible* face, VARIANT child) {
+  return Unsupported(face, child);
 }
 
-static HRESULT STDMETHODCALLTYPE PagePutText(IAccessible*, VARIANT, BSTR) {
-  return DISP_E_MEMBERNOTFOUND;
+static HRESULT STDMETHODCALLTYPE PagePutText(IAccessible* face, VARIANT child, BSTR) {
+  return Unsupported(face, child);
 }
 
 static IAccessibleVtbl pageAccessibleVtbl = {

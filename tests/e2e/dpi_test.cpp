@@ -33,18 +33,20 @@ struct Thing {
   bool text;
 };
 
-// Every thing on the welcome and the terms page of one run at halves/2 times
-// 96 DPI, once painted (two screen readings agree); the outer window's size.
+// Every thing on each page a run rests on, to the complete page or else the error page, at
+// halves/2 times 96 DPI once painted (two screen readings agree); the outer window's size.
 SIZE ReadPages(const std::string& exe, int halves, const std::vector<Ink>& inks,
-               std::vector<Thing>* things) {
+               std::vector<Thing>* things, bool installs) {
   WizardRun run(exe);
   const std::string tree = exe.substr(0, exe.find_last_of('\\') + 1) + "tree.txt";
-  const char* classes[] = {"step1WindowClass", "step2WindowClass"};
+  const char* classes[] = {"step1WindowClass", "step2WindowClass",
+                           installs ? "step6WindowClass" : "stepErrorWindowClass",
+                           "step8WindowClass"}, *buttons[] = {"", "Next", "I Agree", "Install Now"};
   HWND page = run.WaitPage(classes[0]);
   RECT frame = {};
   GetWindowRect(run.Window(), &frame);
-  for (int number = 0; number < 2 && page; ++number) {
-    if (number && !(page = Press(run, classes[0], "Next", classes[1]))) break;
+  for (int n = 0; n < (installs ? 4 : 3) && page; ++n) {
+    if (n && !(page = Press(run, classes[n - 1], buttons[n], classes[n]))) break;
     RECT client = {};
     GetClientRect(page, &client);
     const SIZE size = {client.right, client.bottom};
@@ -69,7 +71,7 @@ SIZE ReadPages(const std::string& exe, int halves, const std::vector<Ink>& inks,
       return v < 0 || (v == 0 && end) ? length + MulDiv(v, halves, 2) : MulDiv(v, halves, 2);
     };
     for (const Ink& ink : inks) {
-      if (ink.page != number) continue;
+      if (ink.page != n) continue;
       const RECT& r = ink.region;
       const RECT region = {at(r.left, false, size.cx), at(r.top, false, size.cy),
                            at(r.right, true, size.cx), at(r.bottom, true, size.cy)};
@@ -109,22 +111,30 @@ TEST_F(EndToEnd, At144DpiEverythingIsHalfAgainAsLargeAtHalfAgainItsPlace) {
       {1, "header subtitle", black, false, {0, 32, -120, 58}},
       {1, "header picture", RGB(255, 255, 255), true, {-120, 0, 0, 60}},
       {1, "agreement", black, false, {0, -60, 0, -34}},
+      {3, "complete picture", face, true, {0, 120, 235, -40}},
   };
   std::vector<Thing> small, large;
-  ReadPages(Exe(), 2, inks, &small);
-  ASSERT_TRUE(SetLogPixels(144)) << LastErrorText();
-  SIZE window = ReadPages(Exe(), 3, inks, &large);  // nothing in between may return
-  ASSERT_TRUE(SetLogPixels(96)) << LastErrorText();
+  SIZE window = {};
+  for (bool installs : {false, true}) {  // without a host the pass ends on the error page
+    if (installs) Host("studio", kSkuStudio, 2500);
+    if (installs) Source("styles_studio", {{"a.fvh", "a"}});
+    ReadPages(Exe(), 2, inks, &small, installs);
+    ASSERT_TRUE(SetLogPixels(144)) << LastErrorText();
+    window = ReadPages(Exe(), 3, inks, &large, installs);  // nothing in between may return
+    ASSERT_TRUE(SetLogPixels(96)) << LastErrorText();
+  }
   EXPECT_TRUE(window.cx == 750 && window.cy == 510) << window.cx << " x " << window.cy;
-  ASSERT_EQ(20u, small.size()) << "7 buttons, the terms box, 7 inks and 5 texts as read";
+  ASSERT_EQ(61u, small.size()) << "2 runs: 22 buttons, 2 terms boxes, 15 inks, 22 texts as read";
   ASSERT_EQ(small.size(), large.size());
   for (size_t i = 0; i < small.size(); ++i) {
     const Thing &a = small[i], &b = large[i];
     ASSERT_FALSE(Empty(a.at)) << a.what;
     const LONG s = a.slack, free = s + (a.text ? (a.at.right - a.at.left) / 8 : 0);
     const bool atRight = a.at.left > a.page.cx / 2;  // its free end is its left
-    ExpectHalfAgain(a.at.left, a.page.cx, b.at.left, b.page.cx, atRight ? free : s, a.what);
-    ExpectHalfAgain(a.at.right, a.page.cx, b.at.right, b.page.cx, atRight ? s : free, a.what);
+    const bool centred = std::abs(a.at.left + a.at.right - a.page.cx) <= 1;  // both ends free
+    const LONG left = atRight || centred ? free : s, right = atRight && !centred ? s : free;
+    ExpectHalfAgain(a.at.left, a.page.cx, b.at.left, b.page.cx, left, a.what);
+    ExpectHalfAgain(a.at.right, a.page.cx, b.at.right, b.page.cx, right, a.what);
     ExpectHalfAgain(a.at.top, a.page.cy, b.at.top, b.page.cy, s, a.what);
     ExpectHalfAgain(a.at.bottom, a.page.cy, b.at.bottom, b.page.cy, s, a.what);
   }

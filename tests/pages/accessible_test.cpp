@@ -79,7 +79,8 @@ TEST_F(AccessiblePages, EachPageReadsAsItIsPainted) {
       expected.insert(expected.end(), {{kText, page.heading}, {kText, page.subtitle}});
     expected.insert(expected.end(), page.texts.begin(), page.texts.end());
     for (const char* caption : page.buttons) expected.push_back({kControl, caption});
-    std::vector<AccessibleNode> tree = ReadAccessibleTree(CurrentPage(), medium_ / "tree.txt");
+    const char* leaveBy = page.number == kPageWelcome ? "Next" : nullptr;  // then asked once gone
+    const auto tree = ReadAccessibleTree(CurrentPage(), medium_ / "tree.txt", leaveBy);
     ASSERT_EQ(expected.size(), tree.size()) << page.heading;
     EXPECT_TRUE(EqualRect(&tree[0].place, &client)) << page.heading;
     for (size_t i = 0; i < tree.size(); ++i) {
@@ -87,6 +88,7 @@ TEST_F(AccessiblePages, EachPageReadsAsItIsPainted) {
       EXPECT_EQ(expected[i].role, node.role) << page.heading << " " << i;
       EXPECT_EQ(expected[i].name == "*" ? node.name : expected[i].name, node.name) << page.heading;
       EXPECT_EQ(expected[i].value, node.value) << node.name;
+      EXPECT_EQ("", node.faults) << node.name;  // a child id past the last, a parent
       RECT inside;
       EXPECT_TRUE(IntersectRect(&inside, &node.place, &client) && EqualRect(&inside, &node.place))
           << node.name << " is not within the client area";

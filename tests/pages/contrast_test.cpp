@@ -4,32 +4,52 @@
 
 namespace {
 
+// The user's colours, each unlike the others, for one test and put back whatever happens:
+// Wine's default scheme has white and black for several, which hides a tint given the wrong one.
+struct UsersColours {
+  static constexpr int kWhich[] = {COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_BTNTEXT, COLOR_HIGHLIGHT};
+  COLORREF was[4];
+  explicit UsersColours(const COLORREF (&set)[4]) {
+    for (int i = 0; i < 4; ++i) was[i] = GetSysColor(kWhich[i]);
+    SetSysColors(4, kWhich, set);
+  }
+  ~UsersColours() { SetSysColors(4, kWhich, was); }
+};
+
 // Wine cannot turn high contrast on (SPI_GETHIGHCONTRAST always says off): the
 // record's flag, which the program otherwise takes from it, stands in.
 TEST_F(Wizard, UnderHighContrastTheTintsGiveWayToTheUsersColours) {
+  const COLORREF window = RGB(0, 0, 96), text = RGB(255, 255, 0), buttonText = RGB(0, 255, 255),
+                 highlight = RGB(255, 0, 255), face = GetSysColor(COLOR_BTNFACE);
+  UsersColours users({window, text, buttonText, highlight});
   state_->highContrast = 1;
-  const COLORREF window = GetSysColor(COLOR_WINDOW), text = GetSysColor(COLOR_WINDOWTEXT);
   Open();
-  // Only the window and the text colour: no picture, no tint (the invitation's
-  // grey), no page face (the canvas's colour before the page paints).
-  for (auto [page, region] : {std::pair{kPageWelcome, RECT{0, 0, 492, 270}},
-                              std::pair{kPageTerms, RECT{0, 0, 492, 13}}}) {  // the header band
-    ShowPage(page);
-    Canvas canvas(CurrentPage(), GetSysColor(COLOR_BTNFACE));
+  // A region holds its ground, its ink and the smoothed edges between them only, some of each:
+  // no picture, no tint (the invitation's grey, the red line), the face only where none is painted.
+  const struct { int page; RECT region; COLORREF ground, ink; } regions[] = {
+      {kPageWelcome, {0, 0, 492, 270}, window, text},      // the backdrop and both texts
+      {kPageTerms, {0, 0, 492, 60}, window, text},         // the header band and its titles
+      {kPageReady, {0, 120, 492, 220}, face, buttonText},  // a text on the page face
+      {kPageError, {0, 140, 492, 224}, face, buttonText},  // the problem line, the message
+  };
+  for (const auto& r : regions) {
+    r.page == kPageError ? ShowErrorPage("failed") : ShowPage(r.page);
+    Canvas canvas(CurrentPage(), face);  // the page face before the page paints
     int others = 0;
-    for (LONG y = region.top; y < region.bottom; ++y)
-      for (LONG x = region.left; x < region.right; ++x)
-        others += canvas.At(x, y) != window && canvas.At(x, y) != text;
-    EXPECT_EQ(0, others) << page;
+    for (LONG y = r.region.top; y < r.region.bottom; ++y)
+      for (LONG x = r.region.left; x < r.region.right; ++x)
+        for (int s : {0, 8, 16}) {  // each channel between the ground's and the ink's
+          const int c = canvas.At(x, y) >> s & 255;
+          others += (c - int(r.ground >> s & 255)) * (c - int(r.ink >> s & 255)) > 0;
+        }
+    EXPECT_EQ(0, others) << r.page;
+    EXPECT_EQ(r.ground, canvas.At(r.region.left, r.region.top)) << r.page;
+    EXPECT_FALSE(Empty(canvas.BoundsOf(r.ink, r.region))) << r.page;
   }
-  ShowErrorPage("failed");
-  Canvas error(CurrentPage());
-  EXPECT_TRUE(Empty(error.BoundsOf(RGB(176, 6, 6)))) << "the red line";
-  EXPECT_FALSE(Empty(error.BoundsOf(GetSysColor(COLOR_BTNTEXT), RECT{0, 140, 492, 164})));
   Canvas bar(400, 200);  // half filled: the highlight, then the window colour
   PaintProgressBar(nullptr, bar.dc(), RECT{0, 0, 400, 200}, 1, 2);
   for (int x : {80, 140, 199, 200, 260, 319})
-    EXPECT_EQ(x < 200 ? GetSysColor(COLOR_HIGHLIGHT) : window, bar.At(x, 148)) << x;
+    EXPECT_EQ(x < 200 ? highlight : window, bar.At(x, 148)) << x;
 }
 
 TEST_F(Wizard, SettingAndColourChangesReadTheSystemAgainAndRepaint) {

@@ -2,7 +2,7 @@
 //   wizard_driver wait <window class>            waits until such a window is visible
 //   wizard_driver click <window class> <caption> presses that window's button
 //   wizard_driver gone <window class>            waits until no such window is left
-//   wizard_driver tree <window class> <file>     writes what a screen reader reads of it
+//   wizard_driver tree <class> <file> [<button>] writes what a screen reader reads of it
 // Window classes are looked for among top-level windows and their descendants.
 // The exit code is 0 on success, 1 on time-out or when nothing was found.
 #include <windows.h>
@@ -70,10 +70,10 @@ int main(int argc, char** argv) {
   }
   if (argc >= 4 && strcmp(argv[1], "tree") == 0) {
     if (!WaitFor(argv[2], true)) return 1;
-    return WriteAccessibleTree(FindByClass(argv[2]), argv[3]) ? 0 : 1;
+    return WriteAccessibleTree(FindByClass(argv[2]), argv[3], argc > 4 ? argv[4] : nullptr) ? 0 : 1;
   }
   fprintf(stderr,
           "usage: wizard_driver wait|gone <class> | click <class> <caption> | tree <class> "
-          "<file>\n");
+          "<file> [<button>]\n");
   return 2;
 }
