@@ -18,7 +18,8 @@ struct Scene {
   std::string logBytes;
   int files = 0;          // files one run handles
   int hosts = 0;          // installations registered for our side
-  int half = 0;           // 1 or 2: a one-pair ratio's baseline in halves, around ours (README)
+  int half = 0;           // 1 or 2: a one-pair ratio's baseline in halves, around ours
+                          // (bench/README.md, "Pairs and ratios")
   uint64_t runBytes = 0;  // bytes one run writes: the file cache warmed before it
   std::vector<double> oursExtra, bareExtra;  // per run, for the note
 };
@@ -56,7 +57,7 @@ extern const size_t kPassFigureCount, kWindowFigureCount;
 extern std::string benchWork;  // the suite's scratch folder
 
 double NowMs();
-bool Settle(const Scene& scene);  // before either side's clock (README)
+bool Settle(const Scene& scene);  // before either side's clock (bench/README.md, "Settling")
 void Say(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 double Median(std::vector<double> values);
@@ -67,7 +68,8 @@ double TimeIt(Work work) {
   return work() ? NowMs() - start : -1;
 }
 // The same on a thread of its own, started and waited for on the clock, as a pass runs: under
-// Wine the installer's own folder copy took 3 % longer there than on the main thread (README).
+// Wine the installer's own folder copy took 3 % longer there than on the main thread
+// (bench/README.md, "Baselines").
 template <typename Work>
 double TimeOnThread(Work work) {
   return TimeIt([&] {

@@ -203,7 +203,8 @@ static bool LogSetUp(Scene& scene) {
   return ok && RunOnHost("mv " + HostName(installed) + " " + HostName(Kept(scene)) + " && sync");
 }
 
-// The set-up's files linked back under their names before every run (see the README, "Settling").
+// The set-up's files linked back under their names before every run
+// (see bench/README.md, "Settling").
 static bool LogReset(Scene& scene, bool) {
   return RunOnHost("cp -al -T " + HostName(Kept(scene)) + " " +
                    HostName(installerState->destinationFolder)) &&

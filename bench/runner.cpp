@@ -73,7 +73,8 @@ bool RunOnHost(const std::string& command) {
   return DeleteFileA(done.c_str()), code == "0\n";
 }
 
-// Emptied (but for files also linked elsewhere), put aside and deleted after the suite (README).
+// Emptied (but for files also linked elsewhere), put aside and deleted after the suite
+// (bench/README.md, "Settling").
 bool Discard(const std::string& path) {
   static int discarded = 0;
   std::string n = HostName(path),
@@ -83,7 +84,8 @@ bool Discard(const std::string& path) {
                    " -type f -links 1 -exec truncate -s 0 {} + && mv " + n + " " + aside + "; }");
 }
 
-// Through the \\?\unix\ form of the folder, where Wine takes a new name as it stands (README).
+// Through the \\?\unix\ form of the folder, where Wine takes a new name as it stands
+// (bench/README.md, "Large inputs").
 bool LayOutFiles(const std::string& folder, const char* prefix, int count, uint64_t bytes,
                  bool vary) {
   std::string fast = "\\\\?\\unix" + HostName(folder, false);
@@ -150,7 +152,8 @@ static void RunFigure(const Figure& figure, bool diagnose) {
   scene.log = scene.medium + "\\install.log";
   Result result = {&figure};
   bool ok = MakeFolder(scene.root) && MakeFolder(scene.medium) && figure.setUp(scene);
-  // With halves an untimed half first, then pairs alternating who goes first (README).
+  // With halves an untimed half first, then pairs alternating who goes first
+  // (bench/README.md, "Pairs and ratios").
   bool halves = figure.pairs == 1 && figure.goal == Goal::kRatio;
   if (ok && halves) ok = RunSide(figure, scene, false, 1) >= 0;
   for (int i = 0; ok && i < figure.pairs; ++i) {

@@ -234,7 +234,8 @@ static bool MemoryReset(Scene& scene, bool ours) {
   return RegisterHosts(scene, ours ? 100 : 1) && LayOutMedium(scene.medium);
 }
 
-// The peak private memory (KiB) of a setup.exe driven through a pass (64 allowed: see the README).
+// The peak private memory (KiB) of a setup.exe driven through a pass (64 allowed: see
+// bench/README.md, "Figures").
 static double MemorySide(Scene& scene) {
   WizardRun run(scene.medium + "\\setup.exe");
   HWND page = run.WaitPage("step1WindowClass", 20000);
