@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ struct Scene {
   std::string bareDestination;            // where the baseline writes
   std::vector<std::string> paths;         // the files a log names
   std::string logBytes;
+  int size = 0;           // the figure's size, scaled to the machine where its name holds %s
   int files = 0;          // files one run handles
   int hosts = 0;          // installations registered for our side
   int half = 0;           // 1 or 2: a one-pair ratio's baseline in halves, around ours (README)
@@ -40,6 +42,7 @@ struct Figure {
   const char* name;  // the row's
   Goal goal;
   double target;
+  int size;  // files (or what the name counts) a run handles: the set-up's scene.size
   bool (*setUp)(Scene&);
   bool (*reset)(Scene&, bool ours);  // untimed, before every run of either side (if any)
   double (*ours)(Scene&);            // one timed run in the unit; negative when it failed
@@ -54,6 +57,7 @@ struct Figure {
 extern const Figure kPassFigures[], kWindowFigures[];  // the table
 extern const size_t kPassFigureCount, kWindowFigureCount;
 extern std::string benchWork;  // the suite's scratch folder
+constexpr double kTimeoutMs = 600000;
 
 double NowMs();
 bool Settle(const Scene& scene);  // before either side's clock (README)
@@ -80,8 +84,13 @@ double TimeOnThread(Work work) {
   });
 }
 
-// Files of `bytes` (plus up to 999 when vary) named prefix00000.fvh on, made the cheapest way.
-bool LayOutFiles(const std::string& in, const char* prefix, int count, uint64_t bytes, bool vary);
+// Ms from the start until seen(id) holds, or without seen until exit (*code); -1 if neither. Ended.
+double TimeProcess(const std::string& exe, const char* arguments,
+                   const std::function<bool(DWORD)>& seen, DWORD* code = nullptr);
+// Files of `bytes` (plus up to 999 when vary) named prefix00000.fvh on, made the cheapest way:
+// random bytes, or with text as a style file's text, which compresses as such text does.
+bool LayOutFiles(const std::string& in, const char* prefix, int count, uint64_t bytes, bool vary,
+                 bool text = false);
 std::string HostName(const std::string& path, bool quoted = true);  // under Wine: for RunOnHost
 bool RunOnHost(const std::string& command);  // a line of the host's shell: whether it answered 0
 bool Discard(const std::string& path);       // out of the way, emptied; deleted after the suite
@@ -90,7 +99,9 @@ ScratchState& BenchState();  // the suite's installer record (bench/pass_figures
 bool RegisterHosts(Scene& scene, int count);
 double TimePass(bool counting);
 bool ClearDestinations(Scene& scene, bool = false);  // a reset
-bool CopyScene(Scene& scene, int folders, int perFolder, uint64_t bytes, int hosts);
+bool CopyScene(Scene& scene, int folders, int perFolder, uint64_t bytes, int hosts,
+               bool text = false);
+double Installs(Scene& scene, const char* exe);  // exe /S from the medium, timed whole
 bool CopyReset(Scene& scene, bool ours);
 double CopyBare(Scene& scene);  // every source into each installation's bare folder
 // The bare listing of every source (with sameBytes, summing what the counting pass did): ms or -1.

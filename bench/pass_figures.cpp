@@ -1,6 +1,4 @@
 // The passes headless, as the pages run them, and the log's replays, each against its bare loop.
-#include <windows.h>
-
 #include <algorithm>
 
 #include "base/installer_state.h"
@@ -15,6 +13,7 @@
 #include "engine/worker.h"
 #include "kit/files.h"
 #include "kit/hosts.h"
+#include "kit/medium.h"
 #include "uninstall/uninstall_run.h"
 
 ScratchState& BenchState() {
@@ -52,10 +51,11 @@ bool ClearDestinations(Scene& scene, bool) {
 }
 
 // Sources of perFolder files each, and hosts Studio installations (build 2500) taking them all.
-bool CopyScene(Scene& scene, int folders, int perFolder, uint64_t bytes, int hosts) {
+bool CopyScene(Scene& scene, int folders, int perFolder, uint64_t bytes, int hosts, bool text) {
   for (int i = 0; i < folders; ++i) {
     scene.sources.push_back(scene.medium + (i ? "\\styles_home" : "\\styles_studio"));
-    if (!LayOutFiles(scene.sources.back(), i ? "home" : "studio", perFolder, bytes, bytes < 1024))
+    if (!LayOutFiles(scene.sources.back(), i ? "home" : "studio", perFolder, bytes, bytes < 1024,
+                     text))
       return false;
   }
   scene.files = folders * perFolder * hosts;
@@ -83,8 +83,7 @@ double BareCount(const Scene& scene, bool sameBytes) {
 }
 static double CountBare(Scene& scene) { return BareCount(scene, true); }
 
-static bool CountSetUp(Scene& scene) { return CopyScene(scene, 2, 5000, 200, 1); }
-static bool CountAtScaleSetUp(Scene& scene) { return CopyScene(scene, 2, 50000, 200, 1); }
+static bool CountSetUp(Scene& scene) { return CopyScene(scene, 2, scene.size / 2, 200, 1); }
 
 static double CopyOurs(Scene& scene) {
   double ms = TimePass(false);
@@ -110,10 +109,9 @@ bool CopyReset(Scene& scene, bool ours) {
   return ClearDestinations(scene) && (!ours || TimePass(true) >= 0);
 }
 
-static bool CopySmallSetUp(Scene& scene) { return CopyScene(scene, 1, 2000, 64 << 10, 1); }
+static bool CopySmallSetUp(Scene& scene) { return CopyScene(scene, 1, scene.size, 64 << 10, 1); }
 static bool CopyLargeSetUp(Scene& scene) { return CopyScene(scene, 1, 4, 256ull << 20, 1); }
-static bool CopyAtScaleSetUp(Scene& scene) { return CopyScene(scene, 1, 20000, 64 << 10, 1); }
-static bool CopyToManySetUp(Scene& s) { return CopyScene(s, 1, 1000, 200, kInstallationTableSize); }
+static bool CopyToManySetUp(Scene& s) { return CopyScene(s, 1, s.size, 200, kInstallationTableSize); }
 
 // The old files from the set-up's, not flushed; linked where both sides replace ("Settling").
 static bool ExistingSetUp(Scene& s) {
@@ -182,20 +180,19 @@ static constexpr int kLoggedPerFolder = 1000;
 // Laid out once in the suite, for every figure whose log names as many files.
 static std::string Kept(const Scene& s) { return Format("%s\\log%d", benchWork.c_str(), s.files); }
 
-template <int files>
 static bool LogSetUp(Scene& scene) {
   BenchState().UseMedium(scene.medium);
   std::string installed = scene.root + "\\installed";
   TextCopy(installerState->destinationFolder, installed.c_str());
-  for (int i = 0; i < files; ++i) {
+  for (int i = 0; i < scene.size; ++i) {
     if (i % kLoggedPerFolder == 0)
       scene.destinations.push_back(installed + Format("\\set%03d", i / kLoggedPerFolder));
     scene.paths.push_back(scene.destinations.back() +
                           Format("\\style%05d.fvh", i % kLoggedPerFolder));
     scene.logBytes += "*" + scene.paths.back() + "\r\n";
   }
-  scene.files = files;
-  scene.runBytes = static_cast<uint64_t>(files) * 512;
+  scene.files = scene.size;
+  scene.runBytes = static_cast<uint64_t>(scene.size) * 512;
   if (GetFileAttributesA(Kept(scene).c_str()) != INVALID_FILE_ATTRIBUTES) return true;
   bool ok = MakeFolder(installed);
   for (const std::string& folder : scene.destinations)
@@ -236,33 +233,93 @@ static double DeleteBare(Scene& scene) {
   return TimeIt([&] { return BareDeleteLoop(scene.paths, askFirst, scene.half) >= 0; });
 }
 
+// Our setup.exe /S and uninstall.exe /S against NSIS installers doing the same job from the same
+// medium (bench/peers/peer.nsi, how: stored, zlib or copy), each into a fresh styles folder.
+static bool PeerSetUp(Scene& s, uint64_t bytes, const char* how) {
+  if (!CopyScene(s, 1, s.size, bytes, 1, how[0] == 'z') || !LayOutMedium(s.medium)) return false;
+  return RunOnHost(Format("makensis -V1 -DHOW=%s -DSRC=%s -DOUT=%s -DDEST='%s' -DHOME='%s' %s "
+                          ">/dev/null && sync", how, HostName(s.sources[0]).c_str(),
+                          HostName(s.medium + "\\nsis.exe").c_str(), s.destinations[0].c_str(),
+                          (s.root + "\\nsis").c_str(), BENCH_SOURCE "/peers/peer.nsi"));
+}
+static bool PeerStored(Scene& s) { return PeerSetUp(s, 64 << 10, "stored"); }
+static bool PeerZlib(Scene& s) { return PeerSetUp(s, 64 << 10, "zlib"); }
+static bool PeerCopy(Scene& s) { return PeerSetUp(s, 64 << 10, "copy"); }
+static bool PeerLarge(Scene& s) { return PeerSetUp(s, 256ull << 20, "stored"); }
+static bool PeerSmall(Scene& s) { return PeerSetUp(s, 200, "stored"); }
+
+// Ours as a first install: without the package folder and entry a run before left.
+static bool PeerReset(Scene& s, bool) {
+  Discard(VantrelFolder()), ForgetPackages();
+  return Discard(s.root + "\\nsis") && ClearDestinations(s);
+}
+double Installs(Scene& s, const char* exe) {
+  DWORD code = 1;
+  double ms = TimeProcess(s.medium + "\\" + exe, "/S", nullptr, &code);
+  return code == 0 && ListNames(s.destinations[0]).size() == size_t(s.files) ? ms : -1;
+}
+static double PeerOurs(Scene& s) { return Installs(s, "setup.exe"); }
+static double PeerBare(Scene& s) { return Installs(s, "nsis.exe"); }
+
+// Each side's installer installs untimed; its uninstaller is timed to its exit. NSIS's runs in
+// place with _?=; ours' script, which deletes the uninstaller and its folder after, is waited for.
+static bool InstalledReset(Scene& s, bool ours) {
+  return PeerReset(s, ours) && (ours ? PeerOurs(s) : PeerBare(s)) >= 0;
+}
+static double Uninstalls(Scene& s, const std::string& exe, const std::string& arguments) {
+  DWORD code = 1;
+  double ms = TimeProcess(exe, arguments.c_str(), nullptr, &code);
+  for (int i = 0; i < 3000 && FolderExists(VantrelFolder()); ++i) Sleep(10);
+  return code == 0 && ListNames(s.destinations[0]).empty() ? ms : -1;
+}
+static double UninstallsOurs(Scene& s) {
+  return Uninstalls(s, VantrelFolder() + "\\Zentaro DuvuvUred - Disc 2\\uninstall.exe", "/S");
+}
+static double UninstallsBare(Scene& s) {
+  return Uninstalls(s, s.root + "\\nsis\\uninstall.exe", "/S _?=" + s.root + "\\nsis");
+}
+
 const Figure kPassFigures[] = {
-    {"count", "counting pass, 10,000 files", Goal::kRatio, 1.10, CountSetUp, ClearDestinations,
-     CountOurs, CountBare, nullptr, 12},
-    {"count-100k", "counting pass, 100,000 files", Goal::kRatio, 1.10, CountAtScaleSetUp,
+    {"count", "counting pass, 10,000 files", Goal::kRatio, 1.10, 10000, CountSetUp,
+     ClearDestinations, CountOurs, CountBare, nullptr, 12},
+    {"count-100k", "counting pass, %s files", Goal::kRatio, 1.10, 100000, CountSetUp,
      ClearDestinations, CountOurs, CountBare, nullptr, 2},
-    {"copy-small", "copying pass, 2,000 files of 64 KiB", Goal::kRatio, 1.05, CopySmallSetUp,
+    {"copy-small", "copying pass, 2,000 files of 64 KiB", Goal::kRatio, 1.05, 2000, CopySmallSetUp,
      CopyReset, CopyOurs, CopyBare, PerFile, 24},
-    {"copy-large", "copying pass, 4 files of 256 MiB", Goal::kRatio, 1.05, CopyLargeSetUp,
+    {"copy-large", "copying pass, 4 files of 256 MiB", Goal::kRatio, 1.05, 4, CopyLargeSetUp,
      CopyReset, CopyOurs, CopyBare, nullptr, 24},
-    {"copy-20k", "copying pass, 20,000 files of 64 KiB into one folder", Goal::kRatio, 1.05,
-     CopyAtScaleSetUp, CopyReset, CopyOurs, CopyBare, AtScaleNote, 2, "ms", "copy-small"},
-    {"copy-128", "copying pass, 1,000 files into each of 128 installations", Goal::kRatio, 1.10,
-     CopyToManySetUp, CopyReset, CopyOurs, CopyBare, PerFile, 1},
+    {"copy-20k", "copying pass, %s files of 64 KiB into one folder", Goal::kRatio, 1.05, 20000,
+     CopySmallSetUp, CopyReset, CopyOurs, CopyBare, AtScaleNote, 2, "ms", "copy-small"},
+    {"copy-128", "copying pass, %s files into each of 128 installations", Goal::kRatio, 1.10,
+     1000, CopyToManySetUp, CopyReset, CopyOurs, CopyBare, PerFile, 1},
+    {"peer-stored", "setup.exe /S, 2,000 files of 64 KiB, against NSIS's File, stored",
+     Goal::kRatio, 0.70, 2000, PeerStored, PeerReset, PeerOurs, PeerBare, nullptr, 6},
+    {"peer-zlib", "setup.exe /S, 2,000 text files of 64 KiB, against NSIS's File, zlib",
+     Goal::kRatio, 0.50, 2000, PeerZlib, PeerReset, PeerOurs, PeerBare, nullptr, 4},
+    {"peer-copy", "setup.exe /S, 2,000 files of 64 KiB, against NSIS's CopyFiles",
+     Goal::kRatio, 0.50, 2000, PeerCopy, PeerReset, PeerOurs, PeerBare, nullptr, 4},
+    {"peer-large", "setup.exe /S, 4 files of 256 MiB, against NSIS's File, stored", Goal::kRatio,
+     0.70, 4, PeerLarge, PeerReset, PeerOurs, PeerBare, nullptr, 4},
+    {"peer-20k", "setup.exe /S, %s small files into one folder, against NSIS's File, stored",
+     Goal::kRatio, 0.70, 20000, PeerSmall, PeerReset, PeerOurs, PeerBare, nullptr, 2},
     {"copy-existing", "copying onto 2,000 existing files, against the same replacement bare",
-     Goal::kRatio, 1.05, ExistingSetUp, LinkReset, CopyOurs, ReplaceBare, ReplaceNote, 48, "ms",
-     nullptr, DiagnoseReplace},
+     Goal::kRatio, 1.05, 2000, ExistingSetUp, LinkReset, CopyOurs, ReplaceBare, ReplaceNote, 48,
+     "ms", nullptr, DiagnoseReplace},
     {"copy-overwrite", "copying onto 2,000 existing files, against a bare CopyFileA overwrite",
-     Goal::kRatio, 1.25, ExistingSetUp, ReplaceReset, CopyOurs, OverwriteBare, ReplaceNote, 2},
-    {"rollback", "rollback, log of 10,000 files", Goal::kRatio, 1.10, LogSetUp<10000>, LogReset,
+     Goal::kRatio, 1.25, 2000, ExistingSetUp, ReplaceReset, CopyOurs, OverwriteBare, ReplaceNote,
+     2},
+    {"rollback", "rollback, log of 10,000 files", Goal::kRatio, 1.10, 10000, LogSetUp, LogReset,
      RollbackOurs, DeleteBare<true>, PerFile, 12},
     {"rollback-plain", "rollback, log of 10,000 files, against DeleteFileA alone", Goal::kRatio,
-     1.40, LogSetUp<10000>, LogReset, RollbackOurs, DeleteBare<false>, PerFile, 4},
-    {"rollback-100k", "rollback, log of 100,000 files", Goal::kRatio, 1.10, LogSetUp<100000>,
-     LogReset, RollbackOurs, DeleteBare<true>, PerFile, 1},
-    {"uninstall", "uninstall run, log of 10,000 files", Goal::kRatio, 1.10, LogSetUp<10000>,
+     1.40, 10000, LogSetUp, LogReset, RollbackOurs, DeleteBare<false>, PerFile, 4},
+    {"rollback-100k", "rollback, log of %s files", Goal::kRatio, 1.10, 100000, LogSetUp, LogReset,
+     RollbackOurs, DeleteBare<true>, PerFile, 1},
+    {"uninstall", "uninstall run, log of 10,000 files", Goal::kRatio, 1.10, 10000, LogSetUp,
      LogReset, UninstallOurs, DeleteBare<true>, PerFile, 12},
-    {"uninstall-100k", "uninstall run, log of 100,000 files", Goal::kRatio, 1.10, LogSetUp<100000>,
+    {"uninstall-100k", "uninstall run, log of %s files", Goal::kRatio, 1.10, 100000, LogSetUp,
      LogReset, UninstallOurs, DeleteBare<true>, PerFile, 1},
+    {"peer-uninstall", "uninstall.exe /S, 2,000 files of 64 KiB, against NSIS's uninstaller",
+     Goal::kRatio, 0.90, 2000, PeerStored, InstalledReset, UninstallsOurs, UninstallsBare, nullptr,
+     6},
 };
 const size_t kPassFigureCount = sizeof kPassFigures / sizeof kPassFigures[0];

@@ -7,12 +7,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bench/baselines/bare_passes.h"
 #include "bench/bench.h"
 #include "kit/files.h"
 #include "kit/hosts.h"
+#include "kit/processes.h"
 
 std::string benchWork;
 static std::vector<Result> results;
+static void Emit(const std::string& line) { printf("%s\n", line.c_str()), fflush(stdout); }
 
 double NowMs() {
   LARGE_INTEGER frequency, now;
@@ -83,17 +86,70 @@ bool Discard(const std::string& path) {
                    " -type f -links 1 -exec truncate -s 0 {} + && mv " + n + " " + aside + "; }");
 }
 
+// A style's settings, numbers drawn from seed: deflate packs it about 3:1, as it does real text.
+static std::string StyleText(uint64_t bytes, unsigned seed) {
+  static const char* kKeys[] = {"fade", "pan", "zoom", "caption", "frame", "shadow", "tint"};
+  std::string text = Format("FVH1 style %u\r\n", seed);
+  for (unsigned n = seed * 7919 + 1; text.size() < bytes; n = n * 1664525u + 1013904223u)
+    text += Format("slide.%s = %u, %u ms, #%04x\r\n", kKeys[(n >> 8) % 7], n >> 22, n >> 13 & 2047,
+                   n & 0xffff);
+  return text.substr(0, bytes);
+}
+
 // Through the \\?\unix\ form of the folder, where Wine takes a new name as it stands (README).
 bool LayOutFiles(const std::string& folder, const char* prefix, int count, uint64_t bytes,
-                 bool vary) {
+                 bool vary, bool text) {
   std::string fast = "\\\\?\\unix" + HostName(folder, false);
   std::replace(fast.begin(), fast.end(), '/', '\\');
-  if (!MakeFolder(folder)) return false;
-  for (int i = 0; i < count; ++i)
-    if (!WriteFileOfSize(Format("%s\\%s%05d.fvh", fast.c_str(), prefix, i),
-                         vary ? bytes + (i * 37) % 1000 : bytes, i))
-      return false;
-  return true;
+  bool ok = MakeFolder(folder);
+  for (int i = 0; ok && i < count; ++i) {
+    std::string path = Format("%s\\%s%05d.fvh", fast.c_str(), prefix, i);
+    uint64_t size = vary ? bytes + (i * 37) % 1000 : bytes;
+    ok = text ? WriteBytes(path, StyleText(size, i)) : WriteFileOfSize(path, size, i);
+  }
+  return ok;
+}
+
+// Under Wine a start within 50 ms of the previous process's end took about 40 ms longer.
+double TimeProcess(const std::string& exe, const char* arguments,
+                   const std::function<bool(DWORD)>& seen, DWORD* code) {
+  PROCESS_INFORMATION process;
+  double start = NowMs(), elapsed = -1;
+  if (!StartProcess(exe, arguments, "", &process)) return -1;
+  while (seen && elapsed < 0 && NowMs() - start < kTimeoutMs &&
+         WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT)
+    seen(process.dwProcessId) ? void(elapsed = NowMs() - start) : Sleep(1);
+  if (!seen && WaitForSingleObject(process.hProcess, kTimeoutMs) == WAIT_OBJECT_0)
+    elapsed = NowMs() - start;
+  DWORD exitCode = 1;
+  if (!EndProcess(&process, 0, &exitCode)) exitCode = 1;  // ended by force
+  if (code) *code = exitCode;
+  Sleep(250);
+  return elapsed;
+}
+
+// The scale rows' sizes in whole percents: the best of three copies of 500 files of 64 KiB,
+// against kCalibrationMs on the machine the suite was sized on, slower machines run smaller.
+static constexpr double kCalibrationMs = 250;
+static int scalePercent = 100;
+static void Calibrate() {
+  std::string from = benchWork + "\\calibrate";
+  double best = 1e9;
+  for (int i = 0; i < 3 && (i || LayOutFiles(from, "c", 500, 64 << 10, false)); ++i) {
+    std::string to = Format("%s%d", from.c_str(), i);
+    best = std::min(best, TimeOnThread([&] {
+                      return BareCopyLoop(from.c_str(), to.c_str(), BareCopy::kNew) == 500;
+                    }));
+  }
+  double slower = best > 0 && best < 1e9 ? best / kCalibrationMs : 1;
+  scalePercent = slower < 1.25 ? 100 : std::max(25, int(100 / slower));
+  Emit(Format("note: the calibration copy took %.0f ms (%.0f here): the scale rows ran at %d %%.",
+              best, kCalibrationMs, scalePercent));
+}
+
+// 100,000 as the rows write it.
+static std::string Counted(int n) {
+  return n < 1000 ? Format("%d", n) : Format("%d,%03d", n / 1000, n % 1000);
 }
 
 // Before either side's clock: file cache as large as the run's writes, used a moment before.
@@ -140,14 +196,16 @@ static bool Met(const Figure& figure, const Result& result, const Scene& scene) 
                     [&](double ours, double bare) { return ours <= bare + figure.target; });
 }
 
-static void Emit(const std::string& line) { printf("%s\n", line.c_str()), fflush(stdout); }
-
 static void RunFigure(const Figure& figure, bool diagnose) {
   Say("%s: setting up, pairs: %d", figure.key, figure.pairs);
   double began = NowMs();
   Scene scene;
   scene.root = benchWork + "\\" + figure.key, scene.medium = scene.root + "\\medium";
   scene.log = scene.medium + "\\install.log";
+  // A name with %s is a scale row's: its size in whole percents of the table's, as it ran.
+  bool scaled = strstr(figure.name, "%s");
+  scene.size = scaled ? figure.size / 100 * scalePercent : figure.size;
+  std::string name = scaled ? Format(figure.name, Counted(scene.size).c_str()) : figure.name;
   Result result = {&figure};
   bool ok = MakeFolder(scene.root) && MakeFolder(scene.medium) && figure.setUp(scene);
   // With halves an untimed half first, then pairs alternating who goes first (README).
@@ -168,11 +226,11 @@ static void RunFigure(const Figure& figure, bool diagnose) {
     result.ratios.push_back(ratio);
   }
   std::string target = TargetText(figure);
-  if (!ok) Emit(Format("| %s | failed (see the log) | | | %s | no |", figure.name, target.c_str()));
+  if (!ok) Emit(Format("| %s | failed (see the log) | | | %s | no |", name.c_str(), target.c_str()));
   if (ok) {
     result.met = Met(figure, result, scene);
     results.push_back(result);
-    Emit(Format("| %s | %s %s | %s %s | %s | %s | %s |", figure.name,
+    Emit(Format("| %s | %s %s | %s %s | %s | %s | %s |", name.c_str(),
                 Spread(result.ours, -1).c_str(), figure.unit, Spread(result.bare, -1).c_str(),
                 figure.unit, Spread(result.ratios, 3).c_str(), target.c_str(),
                 result.met ? "yes" : "no"));
@@ -197,6 +255,7 @@ int main(int argc, char** argv) {
                                 GetModuleHandleA(nullptr), nullptr);
   double start = NowMs();
   bool allMet = true;
+  Calibrate();
   // The window figures first and the replays last: each replay run deletes its files (Discard).
   for (size_t i = 0; i < kWindowFigureCount + kPassFigureCount; ++i) {
     const Figure& figure =

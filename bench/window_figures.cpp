@@ -20,31 +20,9 @@
 #include "pages/page_table.h"
 #include "shell/installer_window.h"
 
-static constexpr double kTimeoutMs = 600000;
-// Under Wine a start within 50 ms of the previous process's end took about 40 ms longer.
-static constexpr DWORD kSettleAfterEndMs = 250;
-
 static bool ProgramSetUp(Scene& scene) {
   return LayOutMedium(scene.medium) &&
          CopyTo(ModuleFolder() + "\\minimal_window.exe", scene.medium + "\\minimal_window.exe");
-}
-
-// Ms from the start until seen(id) holds, or without seen until exit (*code); -1 if neither. Ended.
-static double TimeProcess(const std::string& exe, const char* arguments,
-                          const std::function<bool(DWORD)>& seen, DWORD* code = nullptr) {
-  PROCESS_INFORMATION process;
-  double start = NowMs(), elapsed = -1;
-  if (!StartProcess(exe, arguments, "", &process)) return -1;
-  while (seen && elapsed < 0 && NowMs() - start < kTimeoutMs &&
-         WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT)
-    seen(process.dwProcessId) ? void(elapsed = NowMs() - start) : Sleep(1);
-  if (!seen && WaitForSingleObject(process.hProcess, kTimeoutMs) == WAIT_OBJECT_0)
-    elapsed = NowMs() - start;
-  DWORD exitCode = 1;
-  if (!EndProcess(&process, 0, &exitCode)) exitCode = 1;  // ended by force
-  if (code) *code = exitCode;
-  Sleep(kSettleAfterEndMs);
-  return elapsed;
 }
 
 // Whether the process's window of that class (or its pageClass child) is visible and painted.
@@ -67,14 +45,8 @@ static double StartBare(Scene& scene) {
 }
 
 // Into one folder, where under Wine every new name costs a search of it: 5,000 files, seconds.
-static bool SilentSetUp(Scene& s) { return CopyScene(s, 2, 2500, 200, 1) && ProgramSetUp(s); }
-static bool SilentStartSetUp(Scene& s) { return CopyScene(s, 2, 5000, 200, 1) && ProgramSetUp(s); }
-
-static double SilentOurs(Scene& scene) {
-  DWORD code = 1;
-  double ms = TimeProcess(scene.medium + "\\setup.exe", "/S", nullptr, &code);
-  return code == 0 && ListNames(scene.destinations[0]).size() == size_t(scene.files) ? ms : -1;
-}
+static bool SilentSetUp(Scene& s) { return CopyScene(s, 2, s.size / 2, 200, 1) && ProgramSetUp(s); }
+static double SilentOurs(Scene& scene) { return Installs(scene, "setup.exe"); }
 
 // To the first file in the destination.
 static double SilentStartOurs(Scene& scene) {
@@ -139,7 +111,7 @@ static double TimeWizardPass(const std::function<void()>& each, double* cpuShare
   return ended && CurrentPageNumber() == kPageComplete && !installFailed.load() ? elapsed : -1;
 }
 
-static bool WizardSetUp(Scene& s) { return CopyScene(s, 1, 2000, 64 << 10, 1) && StartWizard(); }
+static bool WizardSetUp(Scene& s) { return CopyScene(s, 1, s.size, 64 << 10, 1) && StartWizard(); }
 static bool WizardReset(Scene& scene, bool) { return CopyReset(scene, true); }
 static double WizardOurs(Scene&) { return TimeWizardPass(nullptr, nullptr); }
 static double WizardBare(Scene&) { return TimePass(false); }
@@ -185,8 +157,8 @@ static bool ScaleSetUp(Scene& scene) { return CopyScene(scene, 1, 1000, 200, 1);
 
 static bool ObjectsReset(Scene& scene, bool ours) {
   ClearDestinations(scene);
-  if (!RegisterHosts(scene, ours ? 100 : 1)) return false;
-  scene.files = ours ? 100000 : 1000;
+  if (!RegisterHosts(scene, ours ? scene.size / 1000 : 1)) return false;
+  scene.files = ours ? scene.size : 1000;
   return TimePass(true) >= 0 && installerState->fileCount == scene.files;
 }
 
@@ -230,8 +202,8 @@ static std::string ObjectsNote(Scene& scene, const Result&) {
 
 static bool MemoryReset(Scene& scene, bool ours) {
   ClearDestinations(scene);
-  scene.files = ours ? 100000 : 1000;
-  return RegisterHosts(scene, ours ? 100 : 1) && LayOutMedium(scene.medium);
+  scene.files = ours ? scene.size : 1000;
+  return RegisterHosts(scene, ours ? scene.size / 1000 : 1) && LayOutMedium(scene.medium);
 }
 
 // The peak private memory (KiB) of a setup.exe driven through a pass (64 allowed: see the README).
@@ -248,21 +220,23 @@ static double MemorySide(Scene& scene) {
 }
 
 const Figure kWindowFigures[] = {
-    {"startup", "start-up: process start to the welcome page painted", Goal::kRatio, 1.30,
+    {"startup", "start-up: process start to the welcome page painted", Goal::kRatio, 1.30, 0,
      ProgramSetUp, nullptr, StartOurs, StartBare, nullptr, 30},
     {"silent", "setup.exe /S, 5,000 files: start to exit, against a bare start, count and copy",
-     Goal::kRatio, 1.05, SilentSetUp, ClearDestinations, SilentOurs, SilentBare, nullptr, 8},
+     Goal::kRatio, 1.05, 5000, SilentSetUp, ClearDestinations, SilentOurs, SilentBare, nullptr, 8},
     {"silent-start",
      "setup.exe /S, 10,000 files: start to the first copy, against a bare start and count",
-     Goal::kRatio, 1.30, SilentStartSetUp, ClearDestinations, SilentStartOurs, SilentStartBare,
+     Goal::kRatio, 1.30, 10000, SilentSetUp, ClearDestinations, SilentStartOurs, SilentStartBare,
      SilentStartNote, 4},
     {"wizard", "wizard's copying pass, 2,000 files of 64 KiB, against the same pass headless",
-     Goal::kRatio, 1.05, WizardSetUp, WizardReset, WizardOurs, WizardBare, nullptr, 24},
+     Goal::kRatio, 1.05, 2000, WizardSetUp, WizardReset, WizardOurs, WizardBare, nullptr, 24},
     {"ui-cpu", "UI thread's share of a core in the wizard's pass (baseline: its lines drawn bare)",
-     Goal::kOurs, 5, WizardSetUp, WizardReset, UiShareOurs, UiShareBare, nullptr, 2, "%"},
-    {"objects", "GDI objects in the wizard's pass: 100,000 files against five of 1,000",
-     Goal::kNoGrowth, 0, ScaleSetUp, ObjectsReset, ObjectsOurs, ObjectsBare, ObjectsNote, 1, ""},
-    {"memory", "peak private memory of setup.exe: a pass of 100,000 files against 1,000",
-     Goal::kNoGrowth, 64, ScaleSetUp, MemoryReset, MemorySide, MemorySide, nullptr, 1, "KiB"},
+     Goal::kOurs, 5, 2000, WizardSetUp, WizardReset, UiShareOurs, UiShareBare, nullptr, 2, "%"},
+    {"objects", "GDI objects in the wizard's pass: %s files against five of 1,000",
+     Goal::kNoGrowth, 0, 100000, ScaleSetUp, ObjectsReset, ObjectsOurs, ObjectsBare, ObjectsNote,
+     1, ""},
+    {"memory", "peak private memory of setup.exe: a pass of %s files against 1,000",
+     Goal::kNoGrowth, 64, 100000, ScaleSetUp, MemoryReset, MemorySide, MemorySide, nullptr, 1,
+     "KiB"},
 };
 const size_t kWindowFigureCount = sizeof kWindowFigures / sizeof kWindowFigures[0];
