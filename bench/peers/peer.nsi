@@ -1,35 +1,34 @@
-; The same job as setup.exe /S done by an NSIS installer, built by the suite (bench/peer_figures.cpp):
-; makensis -DHOW=stored|zlib|copy -DSRC=<the medium's styles, host path> -DOUT=<exe, host path>
-;          -DDEST=<the host's styles folder> -DHOME=<the uninstaller's folder>
+; The same job as setup.exe /S done by an NSIS installer, built by bench/suite.cpp with HOW (s:
+; stored, z: zlib, c: CopyFiles), SRC and OUT (host paths), DEST (styles folder), HOME (its own).
 Target amd64-unicode
 OutFile "${OUT}"
-SilentInstall silent
-!if ${HOW} == stored
+!if ${HOW} == s
   SetCompress off
 !endif
-; Every source file by name, for File and for the uninstaller's Delete.
+; Every source file by name. File reads each from a folder of its own (a hard link): makensis
+; lists a file's whole folder for each File (5,000 files in one took 90 s, against 0.6).
 !tempfile LIST
-!system 'ls "${SRC}" | sed "s/[.]fvh//; s/^/!insertmacro Each /" >"${LIST}"'
+!define STAGE "${OUT}.files"
+!system `cd "${SRC}" && ls | sed "s/[.]fvh//; s/^/!insertmacro Each /" >"${LIST}" && perl -e \
+  'mkdir "${STAGE}"; for (glob "*.fvh") { mkdir "${STAGE}/$_"; link $_, "${STAGE}/$_/$_" or die }'`
+!macro Each NAME  ; File in the installer, Delete in the uninstaller
+  !ifdef __UNINSTALL__
+    Delete "${DEST}\${NAME}.zts"
+  !else
+    File "/oname=${NAME}.zts" "${STAGE}/${NAME}.fvh/${NAME}.fvh"
+  !endif
+!macroend
 Section
   SetOutPath "${DEST}"
-!if ${HOW} == copy
+!if ${HOW} == c
   CopyFiles /SILENT "$EXEDIR\styles_studio\*.*" "${DEST}"
 !else
-  !macro Each NAME
-    File "/oname=${NAME}.zts" "${SRC}/${NAME}.fvh"
-  !macroend
   !include "${LIST}"
-  !macroundef Each
 !endif
   CreateDirectory "${HOME}"
   WriteUninstaller "${HOME}\uninstall.exe"
 SectionEnd
 ; Run as uninstall.exe /S _?=<its folder>: in place, not from a copy in TEMP.
 Section Uninstall
-  !macro Each NAME
-    Delete "${DEST}\${NAME}.zts"
-  !macroend
   !include "${LIST}"
-  Delete "$EXEDIR\uninstall.exe"
-  RMDir "$EXEDIR"
 SectionEnd
