@@ -1,7 +1,7 @@
-// The start-up baseline: setup.exe's manifest and libraries, then a window painted once until closed.
+// The start-up baseline: setup.exe's manifest and libraries, then a window painted until closed.
 #include <windows.h>
-// After windows.h, which it needs.
-#include <commctrl.h>
+
+#include <commctrl.h>  // after windows.h, which it needs
 
 static LRESULT CALLBACK MinimalWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_DESTROY) return PostQuitMessage(0), 0;
@@ -17,16 +17,13 @@ static LRESULT CALLBACK MinimalWindowProc(HWND window, UINT message, WPARAM wPar
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls), LoadLibraryA("RICHED32.DLL"), LoadLibraryA("shell32.dll");
-  WNDCLASSEXA windowClass = {sizeof windowClass};
-  windowClass.lpfnWndProc = MinimalWindowProc;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-  windowClass.lpszClassName = "minimalBaselineWindow";
+  WNDCLASSEXA windowClass = {sizeof windowClass, 0, MinimalWindowProc, 0, 0, instance, nullptr,
+                             LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)), nullptr,
+                             nullptr, "minimalBaselineWindow", nullptr};
   HWND window = RegisterClassExA(&windowClass)
                     ? CreateWindowExA(0, "minimalBaselineWindow", "Baseline", WS_OVERLAPPEDWINDOW,
                                       CW_USEDEFAULT, CW_USEDEFAULT, 500, 340, nullptr, nullptr,
-                                      instance, nullptr)
-                    : nullptr;
+                                      instance, nullptr) : nullptr;
   if (!window) return 1;
   ShowWindow(window, SW_SHOW), UpdateWindow(window);
   MSG msg;
