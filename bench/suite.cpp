@@ -265,9 +265,9 @@ static int BareCopyLoop(const std::string& sourceFolder, const std::string& dest
   return count;
 }
 
-// The scale rows' sizes in whole percents: the best of three copies of 500 files of 64 KiB
-// against kCalibrationMs, as on the machine the suite was sized on; a slower one runs smaller.
-static constexpr double kCalibrationMs = 480;
+// Scale rows' size in whole percents: the best of 3 copies of 500 files of 64 KiB against 130 ms
+// on the machine the suite was sized on (count at 42 ms; 372 - 484 ms where count took 140).
+static constexpr double kCalibrationMs = 130;
 static int scalePercent = 100;
 static void Calibrate() {
   std::string from = benchWork + "\\calibrate";
