@@ -65,11 +65,9 @@ size_t CharacterBytes(const char* text) {
 // of ASCII alone (most paths) is compared without being converted.
 static int AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 
-static bool IsAscii(const char* text) {
-  while (*text)
-    if (*text++ & 0x80) return false;
-  return true;
-}
+// A byte of a character beyond ASCII: a lead or trail byte in UTF-8, a lead byte
+// in a double-byte code page (whose trail bytes all follow one).
+static bool BeyondAscii(char c) { return (c & 0x80) != 0; }
 
 // text in UTF-16 (its length in *length); false when it cannot be converted.
 static bool Widen(const char* text, WCHAR* wide, int* length) {
@@ -80,9 +78,12 @@ static bool Widen(const char* text, WCHAR* wide, int* length) {
 }
 
 int ComparePathText(const char* a, const char* b) {
-  if (IsAscii(a) && IsAscii(b)) {
-    while (*a && AsciiUpper(*a) == AsciiUpper(*b)) ++a, ++b;
-    return AsciiUpper(*a) - AsciiUpper(*b);
+  // One pass while both are ASCII, which decides where they differ (or end) before
+  // any other character: the bytes so far were whole characters, folded alike.
+  // Sorting a package's log compares every path many times.
+  for (size_t i = 0; !BeyondAscii(a[i]) && !BeyondAscii(b[i]); ++i) {
+    int difference = AsciiUpper(a[i]) - AsciiUpper(b[i]);
+    if (difference || !a[i]) return difference;
   }
   WCHAR wideA[kWideSize];
   WCHAR wideB[kWideSize];
@@ -93,12 +94,10 @@ int ComparePathText(const char* a, const char* b) {
 }
 
 bool PathWithin(const char* path, const char* root) {
-  if (IsAscii(path) && IsAscii(root)) {
-    size_t n = strlen(root);
-    for (size_t i = 0; i < n; ++i)
-      if (AsciiUpper(path[i]) != AsciiUpper(root[i])) return false;
-    return path[n] == '\0' || path[n] == '\\' || (n > 0 && root[n - 1] == '\\');
-  }
+  size_t n = 0;  // as in ComparePathText: decided in ASCII when the root's letters are
+  for (; root[n] && !BeyondAscii(root[n]) && !BeyondAscii(path[n]); ++n)
+    if (AsciiUpper(path[n]) != AsciiUpper(root[n])) return false;
+  if (!root[n]) return path[n] == '\0' || path[n] == '\\' || (n > 0 && root[n - 1] == '\\');
   WCHAR widePath[kWideSize];
   WCHAR wideRoot[kWideSize];
   int pathLength = 0;
