@@ -17,7 +17,10 @@
 #include "base/texts.h"
 #include "discovery/installations.h"
 #include "engine/file_copy.h"
+#include "engine/folder_copy.h"
 #include "engine/install_log.h"
+#include "engine/package_home.h"
+#include "engine/pass_state.h"
 #include "engine/rollback.h"
 #include "engine/worker.h"
 #include "kit/canvas.h"
@@ -408,18 +411,37 @@ static std::string AtScaleNote(Scene& scene, const Result& result) {
                                          : "");
 }
 
-// --diagnose: the product's replacement, call by call: onto new names, then onto existing ones.
-static void DiagnoseReplace(Scene& scene) {
-  std::string from = scene.sources[0], to = scene.destinations[0];
+// --diagnose: the copying pass's steps one by one over the first source, per file: the bare
+// loop's copy, the product's onto new names and onto existing ones, the log record and status line
+// it adds; then, once, the package's folder made (its uninstaller a copy of this program) and
+// settled over a log naming every file.
+static void Diagnose(Scene& scene) {
+  std::string from = scene.sources[0], to = scene.destinations[0], bare = scene.bareDestination;
   std::vector<std::string> names = ListNames(from);  // listed once, outside the clock
-  ClearDestinations(scene), MakeFolder(to);
+  auto each = [&](const std::string& step, const std::function<void(const char*)>& work) {
+    double ms = TimeIt([&] {
+      for (const std::string& name : names) work(("\\" + name).c_str());
+      return true;
+    });
+    Say("  %s: %.1f us per file", step.c_str(), 1000 * ms / names.size());
+  };
+  ClearDestinations(scene), MakeFolder(to), MakeFolder(bare), Settle(scene);
+  each("the bare loop's copy", [&](auto n) {
+    CopyBytes((from + n).c_str(), (bare + n).c_str(), CREATE_NEW);
+  });
   for (const char* onto : {"new", "existing"})
-    Say("  CopyFileWhole onto %s names: %.3f ms per file", onto, TimeIt([&] {
-          for (const std::string& name : names)
-            CopyFileWhole((from + "\\" + name).c_str(), (to + "\\" + name).c_str(), false);
-          return true;
-        }) / scene.files);
+    each(Format("CopyFileWhole onto %s names", onto), [&](auto n) {
+      CopyFileWhole((from + n).c_str(), (to + n).c_str(), false);
+    });
   Say("  RemovePartFolder: %.2f ms", TimeIt([&] { return RemovePartFolder(to.c_str()), true; }));
+  FILE* log = OpenInstallLog(scene.log.c_str());
+  each("WriteLogRecord", [&](auto n) { WriteLogRecord(log, (to + n).c_str()); });
+  each("SetStatusText", [&](auto n) { SetStatusText(kTextStatusLine, kLabelStyles, n + 1); });
+  fclose(log), CreateFolderPath(installerState->destinationFolder);
+  Say("  OpenPackageHome: %.1f ms", TimeIt([] { return !OpenPackageHome(); }));
+  for (const std::string& name : names) WriteLogRecord(homeLogFile, (to + "\\" + name).c_str());
+  Say("  SettlePackageHome: %.1f ms", TimeIt([] { return SettlePackageHome(), true; }));
+  Discard(VantrelFolder()), ForgetPackages();
 }
 
 // Files of 512 bytes in folders of 1,000, all named by the log, laid out once in the suite for
@@ -863,7 +885,7 @@ static void RunFigure(const Figure& figure, bool diagnose) {
                 result.met ? "yes" : "no"));
     std::string note = figure.note ? figure.note(scene, result) : "";
     if (!note.empty()) Emit("note: " + std::string(figure.key) + ": " + note);
-    if (diagnose && !strcmp(figure.key, "copy-existing")) DiagnoseReplace(scene);
+    if (diagnose && !scene.sources.empty() && !scene.destinations.empty()) Diagnose(scene);
   }
   ForgetHosts(), ResetWorkerGlobals(), Discard(scene.root);
   Say("%s: %.0f s", figure.key, (NowMs() - began) / 1000);
