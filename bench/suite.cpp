@@ -437,7 +437,8 @@ static void Diagnose(Scene& scene) {
   FILE* log = OpenInstallLog(scene.log.c_str());
   each("WriteLogRecord", [&](auto n) { WriteLogRecord(log, (to + n).c_str()); });
   each("SetStatusText", [&](auto n) { SetStatusText(kTextStatusLine, kLabelStyles, n + 1); });
-  fclose(log), CreateFolderPath(installerState->destinationFolder);
+  // A home of its own: a pass's home log names the files it copied, which the reset has removed.
+  fclose(log), Discard(VantrelFolder()), CreateFolderPath(installerState->destinationFolder);
   Say("  OpenPackageHome: %.1f ms", TimeIt([] { return !OpenPackageHome(); }));
   for (const std::string& name : names) WriteLogRecord(homeLogFile, (to + "\\" + name).c_str());
   Say("  SettlePackageHome: %.1f ms", TimeIt([] { return SettlePackageHome(), true; }));
