@@ -166,10 +166,7 @@ static bool LayOutFiles(const std::string& folder, const char* prefix, int count
 }
 
 template <typename Work>  // milliseconds of work(), or -1 when it answered false
-double TimeIt(Work work) {
-  double start = NowMs();
-  return work() ? NowMs() - start : -1;
-}
+double TimeIt(Work work) { double start = NowMs(); return work() ? NowMs() - start : -1; }
 // The same on a thread of its own, started and waited for on the clock, as a pass runs: under
 // Wine the installer's own folder copy took 3 % longer there than on the main thread (README).
 template <typename Work>
@@ -187,24 +184,29 @@ static bool Settle(const Scene& scene) {
 static constexpr double kTimeoutMs = 600000;
 
 // The bare platform work of the passes, and nothing else: what they are measured against.
-// Lists folder\*.*, sizing each entry not beginning with "." by name: how many, sizes to *bytes.
-static int BareSizedListing(const std::string& folder, uint64_t* bytes) {
-  char path[1024];
-  snprintf(path, sizeof path, "%s\\*.*", folder.c_str());
+// visit(name) for each entry of folder\*.* not beginning with ".": how many, or -1 once one fails.
+template <typename Visit>
+static int ForEachListed(const std::string& folder, Visit visit) {
   WIN32_FIND_DATAA entry;
-  HANDLE listing = FindFirstFileA(path, &entry);
+  HANDLE listing = FindFirstFileA((folder + "\\*.*").c_str(), &entry);
   if (listing == INVALID_HANDLE_VALUE) return 0;
   int count = 0;
-  do {
-    if (entry.cFileName[0] == '.') continue;
-    snprintf(path, sizeof path, "%s\\%s", folder.c_str(), entry.cFileName);
+  do count = entry.cFileName[0] == '.' ? count : visit(entry.cFileName) ? count + 1 : -1;
+  while (count >= 0 && FindNextFileA(listing, &entry));
+  FindClose(listing);
+  return count;
+}
+
+// Sizes each entry by name: how many, their sizes added to *bytes.
+static int BareSizedListing(const std::string& folder, uint64_t* bytes) {
+  char path[1024];
+  return ForEachListed(folder, [&](const char* name) {
+    snprintf(path, sizeof path, "%s\\%s", folder.c_str(), name);
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (GetFileAttributesExA(path, GetFileExInfoStandard, &data))
       *bytes += (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    ++count;
-  } while (FindNextFileA(listing, &entry));
-  FindClose(listing);
-  return count;
+    return true;
+  });
 }
 
 static bool CopyBytes(const char* from, const char* to, DWORD disposition) {
@@ -231,45 +233,35 @@ enum class BareCopy {
   kReplace,    // unless read-only or hidden (as ours), the same into a part file moved over it
   kOverwrite,  // the plain way: CopyFileA over the file, then a plain file by name
 };
-// Copies each entry of source\*.* not beginning with "." into destination (made) under its
-// installed name (a last "fvh" as "zts"), as the passes name it: the number copied, or -1.
+// Each entry into destination (made) under its installed name ("fvh" as "zts"): how many, or -1.
 static int BareCopyLoop(const std::string& sourceFolder, const std::string& destinationFolder,
                  BareCopy how) {
   const char *source = sourceFolder.c_str(), *destination = destinationFolder.c_str();
   CreateDirectoryA(destination, nullptr);
-  char pattern[1024], part[1024], temporary[1024];
+  char part[1024], temporary[1024];
   // The installer's own names: under Wine a name with "~" may be a short one, looked up as such.
   snprintf(part, sizeof part, "%s\\.vtcopy$", destination);
   snprintf(temporary, sizeof temporary, "%s\\~vtcopy$.tmp", part);
   if (how == BareCopy::kReplace) CreateDirectoryA(part, nullptr);
-  snprintf(pattern, sizeof pattern, "%s\\*.*", source);
-  WIN32_FIND_DATAA entry;
-  HANDLE listing = FindFirstFileA(pattern, &entry);
-  if (listing == INVALID_HANDLE_VALUE) return 0;
-  int count = 0;
-  do {
-    if (entry.cFileName[0] == '.') continue;
+  int count = ForEachListed(sourceFolder, [&](const char* name) {
     char from[1024], to[1024];
-    snprintf(from, sizeof from, "%s\\%s", source, entry.cFileName);
-    int length = snprintf(to, sizeof to, "%s\\%s", destination, entry.cFileName);
+    snprintf(from, sizeof from, "%s\\%s", source, name);
+    int length = snprintf(to, sizeof to, "%s\\%s", destination, name);
     if (length >= 3 && length < static_cast<int>(sizeof to) &&
         _stricmp(to + length - 3, "fvh") == 0)
       memcpy(to + length - 3, "zts", 3);
-    bool ok = how == BareCopy::kNew ? CopyBytes(from, to, CREATE_NEW)
-              : how == BareCopy::kReplace
-                  ? !(GetFileAttributesA(to) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN)) &&
-                        CopyBytes(from, temporary, CREATE_ALWAYS) &&
-                        MoveFileExA(temporary, to, MOVEFILE_REPLACE_EXISTING)
-                  : CopyFileA(from, to, FALSE) && SetFileAttributesA(to, FILE_ATTRIBUTE_NORMAL);
-    count = ok ? count + 1 : -1;
-  } while (count >= 0 && FindNextFileA(listing, &entry));
-  FindClose(listing);
+    return how == BareCopy::kNew ? CopyBytes(from, to, CREATE_NEW)
+           : how == BareCopy::kReplace
+               ? !(GetFileAttributesA(to) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN)) &&
+                     CopyBytes(from, temporary, CREATE_ALWAYS) &&
+                     MoveFileExA(temporary, to, MOVEFILE_REPLACE_EXISTING)
+               : CopyFileA(from, to, FALSE) && SetFileAttributesA(to, FILE_ATTRIBUTE_NORMAL);
+  });
   if (how == BareCopy::kReplace) RemoveDirectoryA(part);
   return count;
 }
 
-// Scale rows' size in whole percents: the best of 3 copies of 500 files of 64 KiB against 130 ms
-// on the machine the suite was sized on (count at 42 ms; 372 - 484 ms where count took 140).
+// Scale rows' size in whole percents: the best of 3 copies of 500 files against 130 ms (README).
 static constexpr double kCalibrationMs = 130;
 static int scalePercent = 100;
 static void Calibrate() {
@@ -411,36 +403,27 @@ static std::string AtScaleNote(Scene& scene, const Result& result) {
                                          : "");
 }
 
-// --diagnose: the copying pass's steps one by one over the first source, per file: the bare
-// loop's copy, the product's onto new names and onto existing ones, the log record and status line
-// it adds; then, once, the package's folder made (its uninstaller a copy of this program) and
-// settled over a log naming every file.
+// --diagnose: the copying pass's steps over the first source (README): per file, then its home
+// made and settled once, a home of its own (the reset removed the files a pass's home log names).
 static void Diagnose(Scene& scene) {
-  std::string from = scene.sources[0], to = scene.destinations[0], bare = scene.bareDestination;
-  std::vector<std::string> names = ListNames(from);  // listed once, outside the clock
-  auto each = [&](const std::string& step, const std::function<void(const char*)>& work) {
-    double ms = TimeIt([&] {
-      for (const std::string& name : names) work(("\\" + name).c_str());
-      return true;
-    });
+  std::string from = scene.sources[0] + "\\", to = scene.destinations[0] + "\\";
+  std::string bare = scene.bareDestination + "\\";
+  std::vector<std::string> names = ListNames(scene.sources[0]);  // once, outside the clock
+  auto each = [&](const std::string& step, const std::function<void(const std::string&)>& work) {
+    double ms = TimeIt([&] { return std::for_each(names.begin(), names.end(), work), true; });
     Say("  %s: %.1f us per file", step.c_str(), 1000 * ms / names.size());
   };
-  ClearDestinations(scene), MakeFolder(to), MakeFolder(bare), Settle(scene);
-  each("the bare loop's copy", [&](auto n) {
-    CopyBytes((from + n).c_str(), (bare + n).c_str(), CREATE_NEW);
-  });
+  ClearDestinations(scene), MakeFolder(scene.destinations[0]), Settle(scene);
+  each("the bare loop's copy",
+       [&](auto& n) { CopyBytes((from + n).c_str(), (bare + n).c_str(), CREATE_NEW); });
   for (const char* onto : {"new", "existing"})
-    each(Format("CopyFileWhole onto %s names", onto), [&](auto n) {
-      CopyFileWhole((from + n).c_str(), (to + n).c_str(), false);
-    });
-  Say("  RemovePartFolder: %.2f ms", TimeIt([&] { return RemovePartFolder(to.c_str()), true; }));
+    each(Format("CopyFileWhole onto %s names", onto),
+         [&](auto& n) { CopyFileWhole((from + n).c_str(), (to + n).c_str(), false); });
   FILE* log = OpenInstallLog(scene.log.c_str());
-  each("WriteLogRecord", [&](auto n) { WriteLogRecord(log, (to + n).c_str()); });
-  each("SetStatusText", [&](auto n) { SetStatusText(kTextStatusLine, kLabelStyles, n + 1); });
-  // A home of its own: a pass's home log names the files it copied, which the reset has removed.
+  each("WriteLogRecord", [&](auto& n) { WriteLogRecord(log, (to + n).c_str()); });
   fclose(log), Discard(VantrelFolder()), CreateFolderPath(installerState->destinationFolder);
   Say("  OpenPackageHome: %.1f ms", TimeIt([] { return !OpenPackageHome(); }));
-  for (const std::string& name : names) WriteLogRecord(homeLogFile, (to + "\\" + name).c_str());
+  for (const std::string& name : names) WriteLogRecord(homeLogFile, (to + name).c_str());
   Say("  SettlePackageHome: %.1f ms", TimeIt([] { return SettlePackageHome(), true; }));
   Discard(VantrelFolder()), ForgetPackages();
 }
@@ -492,8 +475,7 @@ static double UninstallOurs(Scene& scene) {
   return AllGone(scene) ? ms : -1;
 }
 
-// What the replays do for each record: (with askFirst, ask what it is, then) DeleteFileA, for
-// every path (with halves, every other one).
+// Each record as the replays take it: (with askFirst, asked what it is, then) DeleteFileA.
 template <bool askFirst>
 static double DeleteBare(Scene& s) {
   return TimeIt([&] {
@@ -561,17 +543,12 @@ static double SilentStartOurs(Scene& scene) {
 // A bare window's start, then a bare counting loop (nothing is copied before the space check).
 static double SilentStartBare(Scene& scene) {
   double window = Starts<false>(scene), listing = BareCount<false>(scene);
-  scene.bareExtra.push_back(listing);
   return window < 0 || listing < 0 ? -1 : window + listing;
 }
 // The same, then every file copied under its installed name.
 static double SilentBare(Scene& scene) {
   double start = SilentStartBare(scene), copy = CopyBare(scene);
   return start < 0 || copy < 0 ? -1 : start + copy;
-}
-static std::string SilentStartNote(Scene& scene, const Result& result) {
-  return Format("the baseline's window start %.0f ms and its counting loop %.0f ms (medians)",
-                Median(result.bare) - Median(scene.bareExtra), Median(scene.bareExtra));
 }
 
 // Start-up as setup.exe does it; the welcome page is shown.
@@ -760,7 +737,7 @@ static const Figure kFigures[] = {
      1.05, 5000, SilentSetUp, ClearDestinations, Installs<true>, SilentBare, nullptr, 8},
     {"silent-start",
      "setup.exe /S, 10,000 files: start to the first copy, against a bare start and count", 1.30,
-     10000, SilentSetUp, ClearDestinations, SilentStartOurs, SilentStartBare, SilentStartNote, 4},
+     10000, SilentSetUp, ClearDestinations, SilentStartOurs, SilentStartBare, nullptr, 4},
     {"wizard", "wizard's copying pass, 2,000 files of 64 KiB, against the same pass headless", 1.05,
      2000, WizardSetUp, WizardReset, WizardOurs, WizardBare, nullptr, 24},
     {"ui-cpu", "UI thread's share of a core in the wizard's pass (baseline: its lines drawn bare)",
